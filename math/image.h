@@ -1,0 +1,22 @@
+// Image decoding for textures: JPEG, PNG and uncompressed BMP, to RGBA8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Image {
+    int width;
+    int height;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
+};
+
+// Decodes the file at path (format told by its content, not its name).
+// Returns 0, or E_FAIL with a message naming the file in error.
+int decodeImageFile(const char* path, Image* out, char* error, size_t errorSize);
+int decodeImageMemory(const uint8_t* data, size_t size, const char* name, Image* out,
+                      char* error, size_t errorSize);
+
+// Fills levels with the full mip chain of top: levels[0] is top, each next
+// level halves both sizes (never below 1) with a box filter, down to 1x1.
+void buildMipChain(const Image* top, std::vector<Image>* levels);

@@ -1,0 +1,16 @@
+// Sound output over SDL audio: one effect at a time, a new one replacing the
+// one still sounding.
+#pragma once
+
+#include <cstddef>
+
+struct PlatformSound;
+
+// Opens the audio device. 0, or negative when there is none.
+int platformAudioOpen(char* error, size_t errorSize);
+// Loads a WAV converted once to the device format. Null on failure.
+PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize);
+void platformPlaySound(PlatformSound* sound);
+void platformStopSounds();
+void platformReleaseSound(PlatformSound* sound);
+void platformAudioClose();

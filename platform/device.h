@@ -1,0 +1,64 @@
+// The graphics device the game draws through: the operations of the original
+// fixed-function device that the game uses. One OpenGL implementation for
+// play and a recording one for tests.
+#pragma once
+
+#include <cstdint>
+
+#include "math/image.h"
+#include "math/vecmath.h"
+#include "math/xfile.h"
+
+struct GpuMesh;
+struct GpuTexture;
+
+enum TransformKind { transformView = 2, transformProjection = 3, transformWorld = 256 };
+enum RenderStateKind { renderStateZEnable = 7, renderStateFillMode = 8, renderStateAmbient = 139 };
+enum TextureStageStateKind { stageMagFilter = 16, stageMinFilter = 17 };
+enum FillMode { fillWireframe = 2, fillSolid = 3 };
+constexpr uint32_t filterLinear = 2;
+constexpr int lightPoint = 1;
+
+struct Light {
+    int32_t type;
+    Color4 diffuse;
+    Color4 specular;
+    Color4 ambient;
+    Vec3 position;
+    Vec3 direction;
+    float range;
+    float falloff;
+    float attenuation0, attenuation1, attenuation2;
+    float theta, phi;
+};
+
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() {}
+    // 0 when the device can draw. OpenGL never loses its device.
+    virtual int testCooperativeLevel() = 0;
+    virtual int reset() = 0;
+    virtual int setRenderState(int state, uint32_t value) = 0;
+    virtual int setTextureStageState(int stage, int state, uint32_t value) = 0;
+    virtual int setLight(int index, const Light* light) = 0;
+    virtual int lightEnable(int index, int enable) = 0;
+    virtual int clear(uint32_t argb, float depth, uint32_t stencil) = 0;
+    virtual int beginScene() = 0;
+    virtual int endScene() = 0;
+    virtual int present() = 0;
+    virtual int setTransform(int kind, const Mat4* matrix) = 0;
+    virtual int setMaterial(const Material* material) = 0;
+    // texture may be null: the following subsets are drawn untextured.
+    virtual int setTexture(int stage, GpuTexture* texture) = 0;
+    virtual int drawSubset(GpuMesh* mesh, uint32_t subset) = 0;
+
+    // Uploads once; a frame uploads nothing but uniforms.
+    virtual int createMesh(const MeshData* data, GpuMesh** out) = 0;
+    // levels[0] is the top level; the chain goes down to 1x1.
+    virtual int createTexture(const Image* levels, int levelCount, GpuTexture** out) = 0;
+    virtual void releaseMesh(GpuMesh* mesh) = 0;
+    virtual void releaseTexture(GpuTexture* texture) = 0;
+
+    // The last presented frame as RGBA, top row first.
+    virtual int readFrame(Image* out) = 0;
+};

@@ -1,0 +1,72 @@
+// The platform seam: window, events, clock, relative mouse, message boxes.
+// Implemented over SDL2; the game code sees only these declarations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class GraphicsDevice;
+
+// Virtual-key codes of the keys the game uses.
+enum VirtualKey {
+    vkEscape = 27,
+    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkQ = 81, vkS = 83, vkT = 84, vkW = 87, vkZ = 90,
+    vkF1 = 112, vkF2 = 113, vkF3 = 114, vkF12 = 123,
+};
+
+enum PlatformEventType {
+    platformEventNone,
+    platformEventKeyDown,   // key, repeat, alt
+    platformEventKeyUp,     // key, alt
+    platformEventActivate,  // value: 1 gained, 0 lost
+    platformEventSize,      // value: 1 minimised or hidden, 0 restored or shown
+    platformEventClose,     // the window is being closed
+};
+
+struct PlatformEvent {
+    int type;
+    int key;     // virtual-key code
+    int repeat;  // key-down from key repeat
+    int alt;     // pressed together with Alt
+    int value;
+};
+
+// headless: no visible window (off-screen rendering, message boxes on stderr).
+int platformInit(int headless, char* error, size_t errorSize);
+void platformShutdown();
+int platformIsHeadless();
+
+// The usable area of the primary display.
+int platformUsableBounds(int* x, int* y, int* width, int* height);
+
+// The main window. Not resizable, kept on top, pointer hidden while active.
+// In headless mode width and height give the off-screen size.
+int platformCreateMainWindow(const char* title, int x, int y, int width, int height,
+                             char* error, size_t errorSize);
+void platformShowMainWindow();
+int platformHasMainWindow();
+
+// Creates the graphics device on the main window: windowed (back buffer the
+// client size at creation) or full screen (fullscreenWidth 0 = the current
+// display mode). Null on failure, with the reason in error.
+GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int fullscreenHeight,
+                                     char* error, size_t errorSize);
+void platformReleaseDevice(GraphicsDevice* device);
+void platformDestroyMainWindow();
+
+// 1 and an event when one waits, else 0.
+int platformPollEvent(PlatformEvent* event);
+// Blocks until an event arrives (used while the window is inactive).
+int platformWaitEvent(PlatformEvent* event);
+
+uint64_t platformCounter();
+uint64_t platformCounterFrequency();
+
+// Relative mouse: on while active, off while inactive.
+int platformSetRelativeMouse(int on);
+// Sum of the motion since the previous reading. 0, or negative when no
+// reading is available.
+int platformReadMouse(int* dx, int* dy);
+
+// A modal message box with one OK button; on stderr when headless.
+void platformMessageBox(const char* caption, const char* text, int warning);

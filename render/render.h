@@ -1,0 +1,57 @@
+// The graphics device's fixed states, the models and textures, the camera and
+// the drawing of one frame.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vecmath.h"
+#include "render/model.h"
+
+class GraphicsDevice;
+
+constexpr int tableModelCount = 3;
+constexpr int cueModelCount = 3;
+constexpr int clothTextureCount = 6;
+constexpr int clothMaterialsPerTable = 20;
+
+// Lifetime: from start-up to releaseAll.
+extern GraphicsDevice* graphicsDevice;
+
+extern Model shadowModel;
+extern Model tableModels[tableModelCount];
+extern Model sceneModel;
+extern Model cueModels[cueModelCount];
+extern int32_t tableCount;  // set by the loaders
+extern int32_t cueCount;
+extern GpuTexture* clothTextures[clothTextureCount];
+extern int32_t clothMaterialFlags[tableModelCount][clothMaterialsPerTable];
+
+// Drawing state changed by the keys.
+extern int32_t ballScheme;  // fifteen-ball look: 0 own models, 1 two groups
+extern int32_t clothIndex;  // 0 .. 5, start 1
+extern int32_t cueIndex;    // 0 .. cueCount - 1
+
+// Camera of the current frame.
+extern Vec3 cameraEye;
+extern Vec3 cameraTarget;
+extern Mat4 worldMatrix;
+extern Mat4 viewMatrix;
+extern Mat4 projectionMatrix;
+
+// Fixed states on graphicsDevice: depth test, linear filters, the light.
+int initGraphics();
+void setupLight();
+int resetDevice();
+
+// Equipment files, then every model and texture. 0, or E_FAIL after
+// reporting the file that failed.
+int loadAllModels();
+// Releases models and textures in their order, each once, only if present.
+void releaseModels();
+
+void updateCamera();
+int renderFrame();
+void drawBall(int k);
+void drawBallModel(int m);
+void drawTable();
+void drawCue();

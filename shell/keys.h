@@ -1,0 +1,10 @@
+// The keyboard commands.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t wireframe;
+
+// One key event by virtual-key code. Keys pressed with Alt are not handled.
+void handleKeyDown(int key);
+void handleKeyUp(int key);

@@ -1,0 +1,58 @@
+// The table, cushion, ball and cue files and the values read from them.
+// Lengths in world units (metres), angles in radians. All paths are relative
+// to the working directory.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vecmath.h"
+
+constexpr int maxPockets = 10;
+constexpr int maxCushionChains = 10;
+constexpr int maxChainPoints = 7;
+
+// Centre of one pocket; y is always 0.
+using Pocket = Vec3;
+
+struct CushionChain {
+    int32_t pointCount;
+    Vec3 points[maxChainPoints];  // y always 0
+};
+
+struct TableDef {
+    int32_t pocketCount;
+    float pocketRadius;
+    Pocket pockets[maxPockets];
+    float tableHeight;      // y of the cloth
+    float tableExtentX;     // ball centres stay within +-tableExtentX / 2
+    float tableExtentZ;     // and +-tableExtentZ / 2 (one table differs, see pockets)
+    float cameraHeightMin;
+    float cameraHeightMax;
+    int32_t cushionChainCount;
+    CushionChain cushionChains[maxCushionChains];
+};
+
+// Lifetime: whole run. Replaced field by field by every table reading.
+extern TableDef table;
+extern int32_t tableIndex;
+
+// Live camera state; every table reading puts it back to the file's values.
+extern float cameraHeight;
+extern float cameraDistance;
+extern float cameraYaw;
+
+// Equipment, read once at start-up.
+extern float ballDiameter;
+extern float ballRadius;
+extern float cueRestOffset;
+extern float cuePullLimit;
+extern float cameraDistanceMin;
+extern float cameraDistanceMax;
+
+// Table and cushion file of tableIndex. 0, or E_FAIL when a file cannot be
+// opened (reported on stderr with the path and reason).
+int loadTableFiles();
+// loadTableFiles, then the ball file and the cue file.
+int loadEquipmentFiles();
+// loadTableFiles, then rackBalls; returns the rack's status.
+int reloadTable();

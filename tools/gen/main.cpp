@@ -1,0 +1,5 @@
+// Placeholder until the generator lands: copies nothing.
+int main()
+{
+    return 0;
+}
