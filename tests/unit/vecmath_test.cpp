@@ -160,8 +160,8 @@ TEST(VecMath, PerspectiveAndLookAt)
     EXPECT_NEAR(t.x, 0.0f, 1e-6f);
     EXPECT_NEAR(t.y, 0.0f, 1e-6f);
     EXPECT_NEAR(t.z, 5.0f, 1e-6f);
-    // Left-handed: +z is to the viewer's right when looking along +x.
-    const Vec3 right{0, 1, 1};
+    // Left-handed: -z is to the viewer's right when looking along +x.
+    const Vec3 right{0, 1, -1};
     vec3TransformCoord(&t, &right, &v);
     EXPECT_GT(t.x, 0.0f);
 }
