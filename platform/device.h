@@ -59,6 +59,8 @@ public:
     virtual void releaseMesh(GpuMesh* mesh) = 0;
     virtual void releaseTexture(GpuTexture* texture) = 0;
 
-    // The last presented frame as RGBA, top row first.
+    // While on, every present keeps a copy of the frame it shows.
+    virtual void setFrameCapture(int on) = 0;
+    // The last frame presented while capture was on, RGBA, top row first.
     virtual int readFrame(Image* out) = 0;
 };

@@ -1,0 +1,15 @@
+// The settings dialog's window. The choices are the ids of the selected
+// radio buttons: screen 1001..1005, game 1007, 1008 or 1010.
+#pragma once
+
+enum DialogOutcome { dialogQuit = 0, dialogPlay = 1 };
+
+// Shows the dialog modally before any other window exists, starting from the
+// choices given. onInstructions runs when the Instructions button is pressed
+// (it shows its own message box). Returns dialogPlay (Play or Enter) with the
+// choices updated, or dialogQuit (Quit or Escape); dialogQuit too when no
+// window can be shown, with the reason in error.
+int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameChoice,
+                              void (*onInstructions)(), char* error, unsigned errorSize);
+// A message box owned by the dialog.
+void platformDialogMessageBox(const char* caption, const char* text);
