@@ -50,3 +50,60 @@ bool genWriteXFile(const char* path, const GenMesh& mesh);
 bool genWritePng(const char* path, const Image& image);
 bool genWriteJpeg(const char* path, const Image& image, int quality);
 bool genWriteWav(const char* path, const std::vector<int16_t>& samples, int sampleRate);
+
+// Table models with their textures, and the room around them. Written by the
+// tables and scene part of the generator; run with the data directory as the
+// working directory.
+bool genTables(const char* outDir);
+bool genScene(const char* outDir);
+
+// Helpers shared by the generator's parts.
+
+// Face normal of the triangle a, b, c: points out of its front face.
+Vec3 genFaceNormal(const Vec3& a, const Vec3& b, const Vec3& c);
+// Appends a surface of revolution about the z axis: ring k has radius
+// radii[k] at depth zs[k]; sides segments around, v running from v0 at ring 0
+// to v1 at the last ring, u = angle / 2pi measured from +x towards +y. Each
+// band between two rings gets its own vertices and normals (flat along the
+// profile, smooth around it), so steps and tapers both shade correctly. Faces
+// point away from the axis where the radius grows outwards.
+void genAddLathe(GenMesh* mesh, int material, const float* zs, const float* radii, int ringCount,
+                 int sides, float v0, float v1);
+
+// Writes files under outDir (the data directory); false after reporting.
+bool genBalls(const char* outDir);
+bool genCues(const char* outDir);
+bool genShadow(const char* outDir);
+bool genCloths(const char* outDir);
+bool genSounds(const char* outDir);
+
+// Pieces of the above, for tests and previews.
+// Reads the first number of balls/balls.txt under dataDir.
+bool genReadBallDiameter(const char* dataDir, float* diameter);
+// UV sphere centred on the origin, equirectangular u, v = 0 at the top pole.
+void genBallMesh(GenMesh* mesh, float radius, int segments, int rings, const GenMaterial& material);
+// Texture of ball model 0 to 22.
+bool genBallTexture(int model, int width, int height, Image* out);
+constexpr int genBallModelCount = 23;
+// The six cloths: colour index 0 to 5, seamless when tiled.
+void genClothTexture(int index, int size, Image* out);
+constexpr int genClothCount = 6;
+// Average colour of a cloth texture (0..1), so the shadow can fade into it.
+void genClothMeanColor(int index, float rgb[3]);
+// Cue model 0 to 2 with its texture.
+void genCueMesh(int cue, GenMesh* mesh);
+void genCueTexture(int cue, Image* out);
+constexpr int genCueCount = 3;
+void genShadowMesh(float ballDiameter, GenMesh* mesh);
+
+enum GenSound { genSoundClick, genSoundStrike, genSoundPot, genSoundBounce, genSoundCount };
+constexpr int genSampleRate = 44100;
+void genSynthSound(GenSound sound, std::vector<int16_t>* samples);
+const char* genSoundFileName(GenSound sound);
+
+// Encoders behind the writers, to memory.
+bool genEncodePng(const Image& image, std::vector<uint8_t>* out);
+bool genEncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out);
+void genEncodeWav(const std::vector<int16_t>& samples, int sampleRate, std::vector<uint8_t>* out);
+// Writes bytes to path; false after reporting.
+bool genWriteFile(const char* path, const std::vector<uint8_t>& bytes);
