@@ -14,6 +14,10 @@ constexpr int cueModelCount = 3;
 constexpr int clothTextureCount = 6;
 constexpr int clothMaterialsPerTable = 20;
 
+// Device statuses of a lost device: not drawable yet, and ready for a reset.
+constexpr int32_t deviceLostStatus = static_cast<int32_t>(0x88760868u);
+constexpr int32_t deviceNotResetStatus = static_cast<int32_t>(0x88760869u);
+
 // Lifetime: from start-up to releaseAll.
 extern GraphicsDevice* graphicsDevice;
 
@@ -48,6 +52,12 @@ int resetDevice();
 int loadAllModels();
 // Releases models and textures in their order, each once, only if present.
 void releaseModels();
+// One model from modelPath, its textures from textureDirectory. For a table
+// model tableNumber (0 .. tableModelCount - 1) selects the cloth flag row;
+// -1 for every other model.
+int loadModelFile(const char* modelPath, const char* textureDirectory, Model* model,
+                  int tableNumber);
+int loadClothTextures();
 
 void updateCamera();
 int renderFrame();
@@ -55,3 +65,8 @@ void drawBall(int k);
 void drawBallModel(int m);
 void drawTable();
 void drawCue();
+// Every subset with its material and texture, under the current world transform.
+void drawModel(const Model* model);
+// Places the cue behind the cue ball on the eye's side, records cueTipOffset
+// and leaves the cue's world transform in worldMatrix.
+void placeCue();

@@ -1,0 +1,65 @@
+#include <cmath>
+
+#include "platform/device.h"
+#include "render/render.h"
+#include "shell/app.h"
+#include "shell/mouse.h"
+#include "simulation/balls.h"
+#include "tabledata/tables.h"
+
+Vec3 cameraEye;
+Vec3 cameraTarget;
+Mat4 worldMatrix;
+Mat4 viewMatrix;
+Mat4 projectionMatrix;
+
+// pi/3 as the float 0x3F860A92.
+static const float fieldOfView = 1.04719758f;
+
+// With the eye straight above, below or on the cue ball, the look-at basis
+// collapses. Look the way the yaw faces instead, which is where the view was
+// heading as the distance shrank.
+static void buildView()
+{
+    const Vec3 up{0.0f, 1.0f, 0.0f};
+    const float dx = cameraTarget.x - cameraEye.x;
+    const float dz = cameraTarget.z - cameraEye.z;
+    if (dx * dx + dz * dz > 0.0f) {
+        matLookAtLH(&viewMatrix, &cameraEye, &cameraTarget, &up);
+        return;
+    }
+    const Vec3 forward{-std::sin(cameraYaw), 0.0f, -std::cos(cameraYaw)};
+    const float dy = cameraTarget.y - cameraEye.y;
+    if (dy == 0.0f) {
+        const Vec3 target{cameraEye.x + forward.x, cameraEye.y, cameraEye.z + forward.z};
+        matLookAtLH(&viewMatrix, &cameraEye, &target, &up);
+    } else {
+        matLookAtLH(&viewMatrix, &cameraEye, &cameraTarget, &forward);
+    }
+}
+
+void updateCamera()
+{
+    if (cameraYawDelta != 0.0f) {
+        cameraYaw = frameSeconds * cameraYawDelta + cameraYaw;
+    }
+    if (cameraHeightDelta != 0.0f) {
+        cameraHeight = cameraHeightDelta * frameSeconds + cameraHeight;
+        if (table.cameraHeightMin > cameraHeight) {
+            cameraHeight = table.cameraHeightMin;
+        }
+        if (table.cameraHeightMax < cameraHeight) {
+            cameraHeight = table.cameraHeightMax;
+        }
+    }
+    matIdentity(&worldMatrix);
+    const Vec3 ball = balls[0].position;
+    cameraEye = Vec3{ball.x + std::sin(cameraYaw) * cameraDistance, cameraHeight,
+                     ball.z + std::cos(cameraYaw) * cameraDistance};
+    cameraTarget = ball;
+    graphicsDevice->setTransform(transformWorld, &worldMatrix);
+    buildView();
+    graphicsDevice->setTransform(transformView, &viewMatrix);
+    matPerspectiveFovLH(&projectionMatrix, fieldOfView, 1.25f, 0.01f, 100.0f);
+    graphicsDevice->setTransform(transformProjection, &projectionMatrix);
+}

@@ -1,0 +1,94 @@
+#include "platform/device.h"
+#include "render/render.h"
+#include "simulation/balls.h"
+#include "tabledata/tables.h"
+
+int32_t ballScheme = 0;
+int32_t clothIndex = 1;
+int32_t cueIndex = 0;
+
+// Subset i with material i and texture i, under whatever world transform
+// was set last. An empty texture turns texturing off for its subset.
+void drawModel(const Model* model)
+{
+    if (!model->mesh) {
+        return;
+    }
+    for (uint32_t i = 0; i < model->materialCount; i++) {
+        graphicsDevice->setMaterial(&model->materials[i]);
+        graphicsDevice->setTexture(0, model->textures[i]);
+        graphicsDevice->drawSubset(model->mesh, i);
+    }
+}
+
+void drawBallModel(int m)
+{
+    if (m < 0 || m >= ballCount) {
+        return;
+    }
+    drawModel(&balls[m].model);
+}
+
+// Which model shows ball k. Nine-ball and snooker force their scheme every
+// drawn frame, so the last one forced carries over into fifteen-ball.
+static int ballModelFor(int k)
+{
+    switch (gameType) {
+    case 21:
+        ballScheme = 1;
+        return k >= 1 && k <= 15 ? 22 : k;
+    case 9:
+        ballScheme = 0;
+        return k;
+    case 15:
+        if (ballScheme == 0 || k == 0) {
+            return k;
+        }
+        if (k == 8) {
+            return 16;
+        }
+        if (k == 15 || k % 2 == 0) {
+            return 21;
+        }
+        return 22;
+    default:
+        return -1;
+    }
+}
+
+void drawBall(int k)
+{
+    const int m = ballModelFor(k);
+    if (m >= 0) {
+        drawBallModel(m);
+    }
+}
+
+void drawTable()
+{
+    if (tableIndex < 0 || tableIndex >= tableModelCount) {
+        return;
+    }
+    const Model* model = &tableModels[tableIndex];
+    if (!model->mesh) {
+        return;
+    }
+    GpuTexture* cloth = clothIndex >= 0 && clothIndex < clothTextureCount
+                            ? clothTextures[clothIndex] : nullptr;
+    for (uint32_t i = 0; i < model->materialCount; i++) {
+        graphicsDevice->setMaterial(&model->materials[i]);
+        graphicsDevice->setTexture(0, model->textures[i]);
+        if (i < clothMaterialsPerTable && clothMaterialFlags[tableIndex][i] == 1 && cloth) {
+            graphicsDevice->setTexture(0, cloth);
+        }
+        graphicsDevice->drawSubset(model->mesh, i);
+    }
+}
+
+void drawCue()
+{
+    if (cueIndex < 0 || cueIndex >= cueModelCount) {
+        return;
+    }
+    drawModel(&cueModels[cueIndex]);
+}

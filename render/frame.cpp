@@ -1,0 +1,107 @@
+#include <cmath>
+
+#include "math/status.h"
+#include "platform/device.h"
+#include "render/render.h"
+#include "shell/app.h"
+#include "shell/mouse.h"
+#include "simulation/balls.h"
+#include "simulation/simulation.h"
+#include "tabledata/tables.h"
+
+// pi/2 as the float 0x3FC90FDB.
+static const float halfPi = 1.5707964f;
+
+void placeCue()
+{
+    float dx = cameraEye.x - cameraTarget.x;
+    float dz = cameraEye.z - cameraTarget.z;
+    // An eye straight above the cue ball (zoomed to distance 0) gives no
+    // horizontal direction; take the one the camera's yaw faces, so the cue
+    // and the next stroke keep a sensible aim.
+    if (!(dx * dx + dz * dz > 0.0f)) {
+        dx = std::sin(cameraYaw);
+        dz = std::cos(cameraYaw);
+    }
+    const Vec3 d{dx, 0.0f, dz};
+    vec3Normalize(&cueTipOffset, &d);
+    cueTipOffset.x *= cueOffset;
+    cueTipOffset.y *= cueOffset;
+    cueTipOffset.z *= cueOffset;
+
+    const float a = static_cast<float>(arcCosClamped(-dx / std::sqrt(dx * dx + dz * dz)));
+    const float yaw = dz > 0.0f ? a + halfPi : halfPi - a;
+
+    const Vec3 ball = balls[0].position;
+    Mat4 rotation, translation;
+    matRotationYawPitchRoll(&rotation, yaw, cueElevation, 0.0f);
+    matTranslation(&translation, ball.x + cueTipOffset.x,
+                   std::sin(cueElevation) * cueOffset + table.tableHeight + ballRadius,
+                   ball.z + cueTipOffset.z);
+    matMultiply(&worldMatrix, &rotation, &translation);
+}
+
+static void drawBalls()
+{
+    for (int k = 0; k < ballCount; k++) {
+        const Ball& ball = balls[k];
+        if (ball.inPlay) {
+            Mat4 translation;
+            matTranslation(&translation, ball.position.x, ball.position.y, ball.position.z);
+            matMultiply(&worldMatrix, &ball.orientation, &translation);
+            graphicsDevice->setTransform(transformWorld, &worldMatrix);
+            drawBall(k);
+            if (!ball.falling) {
+                // Pushed out from the table centre a little, just above the cloth.
+                Mat4 offset, shadow;
+                matTranslation(&offset, 0.02f * ball.position.x, 0.002f - ballRadius,
+                               0.02f * ball.position.z);
+                matMultiply(&shadow, &translation, &offset);
+                graphicsDevice->setTransform(transformWorld, &shadow);
+                drawModel(&shadowModel);
+            }
+        } else {
+            matTranslation(&worldMatrix,
+                           static_cast<float>(k) * ballDiameter - table.tableExtentX * 0.25f,
+                           table.tableHeight - 0.37f, table.tableExtentZ * 0.5f);
+            graphicsDevice->setTransform(transformWorld, &worldMatrix);
+            if (k < gameType + 1) {
+                drawBall(k);
+            }
+        }
+    }
+}
+
+int renderFrame()
+{
+    measureFrame();
+    simulationStep();
+    if (!graphicsDevice) {
+        return E_FAIL;
+    }
+    const int level = graphicsDevice->testCooperativeLevel();
+    if (level < 0) {
+        if (level == deviceLostStatus) {
+            return 0;
+        }
+        if (level == deviceNotResetStatus) {
+            return resetDevice();
+        }
+        return level;
+    }
+    graphicsDevice->clear(0xFFC8C8FAu, 1.0f, 0);
+    if (graphicsDevice->beginScene() >= 0) {
+        updateCamera();
+        drawTable();
+        drawModel(&sceneModel);
+        drawBalls();
+        if (tableAtRest) {
+            placeCue();
+            graphicsDevice->setTransform(transformWorld, &worldMatrix);
+            drawCue();
+        }
+        graphicsDevice->endScene();
+    }
+    graphicsDevice->present();
+    return 0;
+}
