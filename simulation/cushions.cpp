@@ -1,0 +1,61 @@
+#include "simulation/simulation.h"
+
+#include <cmath>
+
+#include "simulation/balls.h"
+#include "sound/sound.h"
+#include "tabledata/tables.h"
+
+static void collideWithSegment(int k, const Vec3& a, const Vec3& b)
+{
+    Ball& ball = balls[k];
+    const Vec3 p = ball.position;
+    const Vec3 s{b.x - a.x, 0.0f, b.z - a.z};
+    const float length = std::sqrt(s.x * s.x + s.z * s.z);
+    const float d1 = std::sqrt((p.x - a.x) * (p.x - a.x) + (p.z - a.z) * (p.z - a.z));
+    const float d2 = std::sqrt((p.x - b.x) * (p.x - b.x) + (p.z - b.z) * (p.z - b.z));
+    if (!(d1 < length) || !(d2 < length)) {
+        return;
+    }
+    // A centre exactly on A lies on the segment's line: no angle to take.
+    float h = 0.0f;
+    if (d1 > 0.0f) {
+        const float cosPhi = (s.x * (p.x - a.x) + s.z * (p.z - a.z)) / (length * d1);
+        h = d1 * static_cast<float>(std::sin(arcCosClamped(cosPhi)));
+    }
+    if (!(h < ballRadius)) {
+        return;
+    }
+    advanceBall(k, -1.0f);
+    advanceBall(k, h / ballRadius);
+    playBounceSound();
+
+    Vec3 unit;
+    vec3Normalize(&unit, &s);
+    const Vec3 n{-unit.z, 0.0f, unit.x};
+    const Vec3 d = ball.direction;
+    const float q = n.x * d.x + n.z * d.z;
+    if (q > 0.0f) {
+        const float alpha = static_cast<float>(arcCosClamped(q));
+        const float theta = 3.1415927f - 2.0f * alpha;
+        const float sigma = n.x * d.z - n.z * d.x;
+        Mat4 m;
+        matRotationY(&m, sigma < 0.0f ? theta : -theta);
+        vec3TransformCoord(&ball.direction, &ball.direction, &m);
+        ball.direction.y = 0.0f;
+    }
+    advanceBall(k, 1.0f - h / ballRadius);
+}
+
+void collideWithCushions(int k)
+{
+    const int chainCount = table.cushionChainCount < maxCushionChains ? table.cushionChainCount
+                                                                      : maxCushionChains;
+    for (int c = 0; c < chainCount; c++) {
+        const CushionChain& chain = table.cushionChains[c];
+        const int pointCount = chain.pointCount < maxChainPoints ? chain.pointCount : maxChainPoints;
+        for (int j = 0; j + 1 < pointCount; j++) {
+            collideWithSegment(k, chain.points[j], chain.points[j + 1]);
+        }
+    }
+}

@@ -1,0 +1,125 @@
+#include "simulation/simulation.h"
+
+#include <cmath>
+
+#include "shell/app.h"
+#include "simulation/balls.h"
+#include "sound/sound.h"
+#include "tabledata/tables.h"
+
+int32_t reverseFall = 0;
+
+static void clampToTable(Vec3* p)
+{
+    const float maxX = table.tableExtentX * 0.5f;
+    const float minX = table.tableExtentX * -0.5f;
+    if (p->x > maxX) {
+        p->x = maxX;
+    }
+    if (p->x < minX) {
+        p->x = minX;
+    }
+    const float maxZ = table.tableExtentZ * 0.5f;
+    // Table 2 lets balls run far further toward -z than the others.
+    const float minZ = tableIndex == 2 ? table.tableExtentZ * -2.0f : table.tableExtentZ * -0.5f;
+    if (p->z > maxZ) {
+        p->z = maxZ;
+    }
+    if (p->z < minZ) {
+        p->z = minZ;
+    }
+}
+
+// Turns a caught ball's direction toward the fall, pi radians per second.
+static void bendTowardFall(Ball& ball)
+{
+    const Vec3 u{0.0f, reverseFall ? -1.0f : 1.0f, 0.0f};
+    const Vec3 d = ball.direction;
+    Vec3 axis{u.y * d.z - u.z * d.y, u.z * d.x - u.x * d.z, u.x * d.y - u.y * d.x};
+    if (axis.x == 0.0f && axis.y == 0.0f && axis.z == 0.0f) {
+        // Without this a ball with no direction would hang in the pocket for
+        // ever, gaining speed and keeping the table from rest, and a vertical
+        // direction would be scaled by the cosine instead of turned.
+        if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f) {
+            ball.direction = Vec3{0.0f, -u.y, 0.0f};
+            return;
+        }
+        if (d.y * u.y < 0.0f) {
+            return;  // already pointing along the fall
+        }
+        axis = Vec3{1.0f, 0.0f, 0.0f};
+    }
+    Mat4 r;
+    matRotationAxis(&r, &axis, frameSeconds * 3.1415927f);
+    vec3TransformCoord(&ball.direction, &ball.direction, &r);
+}
+
+void handlePocketsAndFalling(int k)
+{
+    Ball& ball = balls[k];
+    clampToTable(&ball.position);
+
+    const int pocketCount = table.pocketCount < maxPockets ? table.pocketCount : maxPockets;
+    for (int i = 0; i < pocketCount; i++) {
+        const float dx = table.pockets[i].x - ball.position.x;
+        const float dz = table.pockets[i].z - ball.position.z;
+        if (std::sqrt(dx * dx + dz * dz) <= table.pocketRadius) {
+            ball.falling = 1;
+        }
+    }
+    if (!ball.falling) {
+        return;
+    }
+
+    bendTowardFall(ball);
+    ball.speed = ball.speed + frameSeconds * 9.8f;
+    if (ball.position.y > 10.0f && reverseFall) {
+        ball.speed = 0.0f;
+        ball.position.y = table.tableHeight * 0.5f;
+    }
+
+    if (!(ball.position.y < table.tableHeight - ballDiameter)) {
+        return;
+    }
+    if (k == 0) {
+        respotCueBall();
+        playPotSound();
+    } else if ((k == 8 && gameType == 15) || (k == 9 && gameType == 9)) {
+        rackBalls();
+        playPotSound();
+    } else {
+        ball.inPlay = 0;
+        ball.position = Vec3{2.0f * table.tableExtentX, 0.0f, 0.0f};
+        playPotSound();
+    }
+}
+
+void respotCueBall()
+{
+    float s = table.tableExtentX * 0.2f;
+    const float end = table.tableExtentX * 0.4f;
+    const float h = ballRadius + table.tableHeight;
+    while (s < end) {
+        float nearest = ballDiameter;
+        for (int i = 1; i < ballCount; i++) {
+            const Vec3& p = balls[i].position;
+            const float dx = p.x + s, dy = p.y - h, dz = p.z;
+            const float dist = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (dist < nearest) {
+                nearest = dist;
+            }
+        }
+        if (!(nearest < ballDiameter)) {
+            Ball& cue = balls[0];
+            cue.position = Vec3{-s, h, 0.0f};
+            cue.speed = 0.0f;
+            cue.falling = 0;
+            return;
+        }
+        const float next = s + 0.01f;
+        if (next == s) {
+            return;  // a table so large that the step no longer moves the spot
+        }
+        s = next;
+    }
+}

@@ -1,0 +1,121 @@
+#include "simulation/simulation.h"
+
+#include <cmath>
+
+#include "shell/app.h"
+#include "simulation/balls.h"
+#include "sound/sound.h"
+
+int32_t contactLimitHits = 0;
+
+static void rollBall(Ball& ball)
+{
+    const float angle = spinRate * ball.speed * frameSeconds;
+    if (angle == 0.0f) {
+        return;
+    }
+    Mat4 quarterTurn;
+    matRotationY(&quarterTurn, 1.5707964f);
+    Vec3 axis;
+    vec3TransformCoord(&axis, &ball.direction, &quarterTurn);
+    // A ball with no direction has no rolling axis; turning about the zero
+    // vector would scale the orientation instead of rotating it.
+    if (axis.x == 0.0f && axis.y == 0.0f && axis.z == 0.0f) {
+        return;
+    }
+    Mat4 r;
+    matRotationAxis(&r, &axis, angle);
+    matMultiply(&ball.orientation, &ball.orientation, &r);
+}
+
+// Earliest contact among all pairs within the `left` fraction of the frame,
+// as a fraction of the whole frame from now; -1 when there is none.
+static float earliestContact(float left, int* first, int* second)
+{
+    float best = -1.0f;
+    for (int j = 0; j < ballCount; j++) {
+        for (int k = j + 1; k < ballCount; k++) {
+            float t = timeOfImpact(j, k);
+            if (!(t > 0.0f)) {
+                if (!ballsTouchAndApproach(j, k)) {
+                    continue;
+                }
+                t = 0.0f;
+            }
+            if (t > left) {
+                continue;
+            }
+            if (best < 0.0f || t < best) {
+                best = t;
+                *first = j;
+                *second = k;
+                if (t == 0.0f) {
+                    return best;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+static void advanceAll(float fraction)
+{
+    if (fraction == 0.0f) {
+        return;
+    }
+    for (int i = 0; i < ballCount; i++) {
+        advanceBall(i, fraction);
+    }
+}
+
+void simulationStep()
+{
+    // The clock never gives these, but a step over them would spread NaN
+    // through every ball.
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
+        return;
+    }
+    cueStroke();
+    tableAtRest = 1;
+
+    for (int k = 0; k < ballCount; k++) {
+        Ball& ball = balls[k];
+        if (!ball.inPlay) {
+            continue;
+        }
+        ball.speed = (1.0f - frameSeconds * rollingFriction) * ball.speed;
+        if (ball.speed < stopSpeed) {
+            ball.speed = 0.0f;
+        } else {
+            tableAtRest = 0;
+        }
+        rollBall(ball);
+        handlePocketsAndFalling(k);
+        if (!ball.falling) {
+            collideWithCushions(k);
+        }
+    }
+
+    // Contacts in the order they happen, each from where the balls are at
+    // that moment, so a struck ball is tested again on its new path.
+    float left = 1.0f;
+    int contacts = 0;
+    for (;;) {
+        if (contacts == maxContactsPerStep) {
+            // Give up resolving; the rest of the frame is a plain move.
+            contactLimitHits++;
+            break;
+        }
+        int j = 0, k = 0;
+        const float t = earliestContact(left, &j, &k);
+        if (t < 0.0f) {
+            break;
+        }
+        advanceAll(t);
+        left -= t;
+        resolveBallCollision(j, k);
+        playClickSound();
+        contacts++;
+    }
+    advanceAll(left);
+}
