@@ -1,6 +1,5 @@
 // A platform without window, mouse or sound, for tests and tools. Its clock
 // is a counter that tests can set.
-#include "platform/audio.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -44,17 +43,14 @@ void platformMessageBox(const char* caption, const char* text, int)
     std::fprintf(stderr, "%s%s%s\n", caption, caption[0] ? ": " : "", text);
 }
 
-int platformAudioOpen(char* error, size_t errorSize)
+#include "platform/dialog.h"
+
+int platformRunSettingsDialog(const char*, int*, int*, void (*)(), char* error, unsigned errorSize)
 {
-    std::snprintf(error, errorSize, "no audio on the null platform");
-    return -1;
+    std::snprintf(error, errorSize, "no windows on the null platform");
+    return dialogQuit;
 }
-PlatformSound* platformLoadSound(const char*, char* error, size_t errorSize)
+void platformDialogMessageBox(const char* caption, const char* text)
 {
-    std::snprintf(error, errorSize, "no audio on the null platform");
-    return nullptr;
+    platformMessageBox(caption, text, 0);
 }
-void platformPlaySound(PlatformSound*) {}
-void platformStopSounds() {}
-void platformReleaseSound(PlatformSound*) {}
-void platformAudioClose() {}

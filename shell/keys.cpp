@@ -1,0 +1,92 @@
+#include "shell/keys.h"
+
+#include "platform/device.h"
+#include "platform/platform.h"
+#include "render/render.h"
+#include "shell/main_loop.h"
+#include "shell/mouse.h"
+#include "simulation/balls.h"
+#include "simulation/simulation.h"
+#include "tabledata/tables.h"
+
+int32_t wireframe = 0;
+
+static int32_t nextIndex(int32_t index, int32_t count)
+{
+    index++;
+    return index >= count ? 0 : index;
+}
+
+static void changeGame(GameType type)
+{
+    gameType = type;
+    rackBalls();
+}
+
+void handleKeyDown(int key)
+{
+    switch (key) {
+    case vkEscape:
+        postQuit();
+        break;
+    case vkA:
+        elevateKeyHeld = 1;
+        break;
+    case vkB:
+        ballScheme = !ballScheme;
+        break;
+    case vkC:
+        clothIndex = nextIndex(clothIndex, clothTextureCount);
+        break;
+    case vkG:
+        reverseFall = !reverseFall;
+        break;
+    case vkQ:
+        cueIndex = nextIndex(cueIndex, cueCount);
+        break;
+    case vkS:
+        strokeKeyHeld = 1;
+        break;
+    case vkT:
+        tableIndex = nextIndex(tableIndex, tableCount);
+        reloadTable();
+        break;
+    case vkW:
+        if (graphicsDevice) {
+            graphicsDevice->setRenderState(renderStateFillMode, wireframe ? fillSolid : fillWireframe);
+        }
+        wireframe = !wireframe;
+        break;
+    case vkZ:
+        zoomKeyHeld = 1;
+        break;
+    case vkF1:
+        changeGame(15);
+        break;
+    case vkF2:
+        changeGame(9);
+        break;
+    case vkF3:
+        changeGame(21);
+        break;
+    default:
+        break;
+    }
+}
+
+void handleKeyUp(int key)
+{
+    switch (key) {
+    case vkA:
+        elevateKeyHeld = 0;
+        break;
+    case vkS:
+        strokeKeyHeld = 0;
+        break;
+    case vkZ:
+        zoomKeyHeld = 0;
+        break;
+    default:
+        break;
+    }
+}

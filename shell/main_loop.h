@@ -1,0 +1,18 @@
+// The main loop: every waiting event first; a mouse reading and a frame only
+// while the window is active and no event waits.
+#pragma once
+
+struct PlatformEvent;
+struct Script;
+
+// Ends the loop once the current event has been handled (Escape, close).
+void postQuit();
+int quitPosted();
+
+// The window's reaction to one event.
+void handleEvent(const PlatformEvent* event);
+
+// Runs until quit, or until maxFrames frames (negative: no limit).
+void runMainLoop(long long maxFrames);
+// The same, with the frames of an input file in place of the mouse and clock.
+void runScriptedLoop(const Script* script, long long maxFrames);

@@ -1,0 +1,179 @@
+#include "shell/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+Options options;
+
+static const char* const helpText =
+    "Usage: baize [OPTIONS]\n"
+    "A 3D billiards game: nine-ball, fifteen-ball and snooker on three tables.\n"
+    "Without options the settings dialog comes first.\n"
+    "\n"
+    "Play:\n"
+    "  --windowed             play in a window (skips the dialog)\n"
+    "  --fullscreen[=WxH]     play full screen, in the current mode or at WxH\n"
+    "  --game 9|15|snooker    the rack to play (skips the dialog)\n"
+    "  --table N              start on table N (0, 1 or 2) instead of 0\n"
+    "  --data DIR             the game data directory (default: the working\n"
+    "                         directory when it holds the data, else the\n"
+    "                         installed data)\n"
+    "\n"
+    "Testing and sharing shots:\n"
+    "  --headless             draw off screen: no window, no dialog, messages on stderr\n"
+    "  --size WxH             size of the off-screen picture or the window\n"
+    "  --frames N             stop after N frames\n"
+    "  --dt SECONDS           fixed frame time instead of the clock\n"
+    "  --input FILE           play the frames of an input file (see --record)\n"
+    "  --record FILE          write this session's frames as an input file\n"
+    "  --screenshot FILE.png  at exit, save the last frame shown\n"
+    "  --state FILE           at exit, write the ball state as JSON\n"
+    "  --check-data           check every data file and model, then exit\n"
+    "  --bench                measure frame times of a fixed shot, then exit\n"
+    "  --help, --version\n";
+
+static int fail(const char* message, const char* value)
+{
+    std::fprintf(stderr, "baize: %s%s%s\nTry 'baize --help'.\n", message, value ? ": " : "",
+                 value ? value : "");
+    return parseExitError;
+}
+
+static int copyPath(char* out, const char* value)
+{
+    if (std::strlen(value) >= maxPathLength) {
+        return 0;
+    }
+    std::strcpy(out, value);
+    return 1;
+}
+
+static int parseSize(const char* text, int* width, int* height)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long w = std::strtol(text, &end, 10);
+    if (errno || end == text || (*end != 'x' && *end != 'X')) {
+        return 0;
+    }
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (errno || end == rest || *end != '\0' || w < 16 || h < 16 || w > 16384 || h > 16384) {
+        return 0;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return 1;
+}
+
+int parseOptions(int argc, char** argv, Options* out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->windowedChoice = -1;
+    out->tableChoice = -1;
+    out->frames = -1;
+    out->fixedDt = -1.0f;
+
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needValue = [&]() { return value != nullptr; };
+
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            std::fputs(helpText, stdout);
+            return parseExitOk;
+        } else if (!std::strcmp(arg, "--version")) {
+            std::printf("baize %s\n", BAIZE_VERSION);
+            return parseExitOk;
+        } else if (!std::strcmp(arg, "--windowed")) {
+            out->windowedChoice = 1;
+            out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--fullscreen")) {
+            out->windowedChoice = 0;
+            out->skipDialog = 1;
+        } else if (!std::strncmp(arg, "--fullscreen=", 13)) {
+            if (!parseSize(arg + 13, &out->fullscreenWidth, &out->fullscreenHeight)) {
+                return fail("bad full-screen size (want WxH)", arg + 13);
+            }
+            out->windowedChoice = 0;
+            out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--game")) {
+            if (!needValue()) {
+                return fail("--game needs 9, 15 or snooker", nullptr);
+            }
+            if (!std::strcmp(value, "9")) {
+                out->gameChoice = 9;
+            } else if (!std::strcmp(value, "15")) {
+                out->gameChoice = 15;
+            } else if (!std::strcmp(value, "snooker") || !std::strcmp(value, "21")) {
+                out->gameChoice = 21;
+            } else {
+                return fail("unknown game (want 9, 15 or snooker)", value);
+            }
+            out->skipDialog = 1;
+            i++;
+        } else if (!std::strcmp(arg, "--table")) {
+            char* end = nullptr;
+            const long n = needValue() ? std::strtol(value, &end, 10) : -1;
+            if (!needValue() || *end != '\0' || n < 0 || n > 2) {
+                return fail("--table needs 0, 1 or 2", value);
+            }
+            out->tableChoice = static_cast<int>(n);
+            i++;
+        } else if (!std::strcmp(arg, "--headless")) {
+            out->headless = 1;
+            out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--size")) {
+            if (!needValue() || !parseSize(value, &out->width, &out->height)) {
+                return fail("bad size (want WxH)", value);
+            }
+            i++;
+        } else if (!std::strcmp(arg, "--frames")) {
+            char* end = nullptr;
+            const long long n = needValue() ? std::strtoll(value, &end, 10) : -1;
+            if (!needValue() || *end != '\0' || n < 0) {
+                return fail("--frames needs a count", value);
+            }
+            out->frames = n;
+            i++;
+        } else if (!std::strcmp(arg, "--dt")) {
+            char* end = nullptr;
+            const float dt = needValue() ? std::strtof(value, &end) : -1.0f;
+            if (!needValue() || *end != '\0' || !(dt >= 0.0f) || dt > 10.0f) {
+                return fail("--dt needs seconds between 0 and 10", value);
+            }
+            out->fixedDt = dt;
+            i++;
+        } else if (!std::strcmp(arg, "--check-data")) {
+            out->checkData = 1;
+            out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--bench")) {
+            out->bench = 1;
+            out->headless = 1;
+            out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--data") || !std::strcmp(arg, "--input") ||
+                   !std::strcmp(arg, "--record") || !std::strcmp(arg, "--screenshot") ||
+                   !std::strcmp(arg, "--state")) {
+            if (!needValue()) {
+                return fail("missing file name after", arg);
+            }
+            char* target = !std::strcmp(arg, "--data")     ? out->dataDir
+                           : !std::strcmp(arg, "--input")  ? out->inputPath
+                           : !std::strcmp(arg, "--record") ? out->recordPath
+                           : !std::strcmp(arg, "--state")  ? out->statePath
+                                                           : out->screenshotPath;
+            if (!copyPath(target, value)) {
+                return fail("path too long", arg);
+            }
+            if (!std::strcmp(arg, "--input")) {
+                out->skipDialog = 1;
+            }
+            i++;
+        } else {
+            return fail("unknown option", arg);
+        }
+    }
+    return parseRun;
+}

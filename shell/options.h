@@ -1,0 +1,33 @@
+// The command line.
+#pragma once
+
+#include <cstdint>
+
+constexpr int maxPathLength = 4096;
+
+struct Options {
+    int skipDialog;            // a choice was made on the command line
+    int windowedChoice;        // -1 none, 0 full screen, 1 windowed
+    int fullscreenWidth;
+    int fullscreenHeight;
+    int gameChoice;            // 0 none, else 9, 15 or 21
+    int tableChoice;           // -1 none
+    int headless;
+    int width, height;         // --size, 0 when not given
+    int64_t frames;            // --frames, -1 when not given
+    float fixedDt;             // --dt, -1 when not given
+    int checkData;
+    int bench;
+    char dataDir[maxPathLength];     // empty: look for it
+    char inputPath[maxPathLength];   // each empty when not given
+    char recordPath[maxPathLength];
+    char screenshotPath[maxPathLength];
+    char statePath[maxPathLength];
+};
+
+extern Options options;
+
+enum ParseResult { parseRun, parseExitOk, parseExitError };
+
+// Fills options from argv; prints help, version or the error itself.
+int parseOptions(int argc, char** argv, Options* out);

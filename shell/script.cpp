@@ -1,0 +1,231 @@
+#include "shell/script.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "math/status.h"
+
+static const char* const letterNames[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                            "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                            "S", "T", "U", "V", "W", "X", "Y", "Z"};
+static const char* const functionNames[12] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                              "F7", "F8", "F9", "F10", "F11", "F12"};
+
+int keyCodeFromName(const char* name, size_t length)
+{
+    if (length == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        return name[0];
+    }
+    if (length == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        return name[0] - 'a' + 'A';
+    }
+    if (length == 6 && !strncasecmp(name, "Escape", 6)) {
+        return 27;
+    }
+    if ((length == 2 || length == 3) && (name[0] == 'F' || name[0] == 'f')) {
+        int n = 0;
+        for (size_t i = 1; i < length; i++) {
+            if (name[i] < '0' || name[i] > '9') {
+                return 0;
+            }
+            n = n * 10 + (name[i] - '0');
+        }
+        if (n >= 1 && n <= 12) {
+            return 111 + n;
+        }
+    }
+    return 0;
+}
+
+const char* keyNameFromCode(int code)
+{
+    if (code >= 'A' && code <= 'Z') {
+        return letterNames[code - 'A'];
+    }
+    if (code == 27) {
+        return "Escape";
+    }
+    if (code >= 112 && code <= 123) {
+        return functionNames[code - 112];
+    }
+    return nullptr;
+}
+
+static const char* skipSpace(const char* p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') {
+        p++;
+    }
+    return p;
+}
+
+static int parseLine(const char* text, ScriptLine* line, const char** problem)
+{
+    std::memset(line, 0, sizeof *line);
+    line->repeat = 1;
+    const char* p = skipSpace(text);
+    char* end = nullptr;
+
+    errno = 0;
+    line->dt = std::strtof(p, &end);
+    if (end == p || !(line->dt >= 0.0f) || line->dt > 10.0f) {
+        *problem = "expected a frame time in seconds (0 to 10)";
+        return 0;
+    }
+    p = end;
+    long values[2];
+    for (long& v : values) {
+        p = skipSpace(p);
+        errno = 0;
+        v = std::strtol(p, &end, 10);
+        if (end == p || errno || v < -1000000 || v > 1000000) {
+            *problem = "expected the mouse movement as two whole numbers";
+            return 0;
+        }
+        p = end;
+    }
+    line->dx = static_cast<int32_t>(values[0]);
+    line->dy = static_cast<int32_t>(values[1]);
+
+    for (;;) {
+        p = skipSpace(p);
+        if (*p == '\0') {
+            return 1;
+        }
+        if (*p == '*') {
+            errno = 0;
+            const long long n = std::strtoll(p + 1, &end, 10);
+            if (end == p + 1 || errno || n < 1 || n > 100000000) {
+                *problem = "bad repeat count";
+                return 0;
+            }
+            line->repeat = n;
+            p = end;
+        } else if (*p == '+' || *p == '-') {
+            const int down = *p == '+';
+            const char* name = p + 1;
+            size_t length = 0;
+            while (name[length] && name[length] != ' ' && name[length] != '\t' &&
+                   name[length] != '\r' && name[length] != '\n') {
+                length++;
+            }
+            const int code = keyCodeFromName(name, length);
+            if (!code) {
+                *problem = "unknown key name (A-Z, Escape, F1-F12)";
+                return 0;
+            }
+            if (line->keyCount == maxScriptKeys) {
+                *problem = "too many key events on one line";
+                return 0;
+            }
+            line->keys[line->keyCount++] = down ? code : -code;
+            p = name + length;
+        } else {
+            *problem = "expected +KEY, -KEY or *N";
+            return 0;
+        }
+    }
+}
+
+int loadScript(const char* path, Script* out)
+{
+    out->lines.clear();
+    FILE* file = std::fopen(path, "r");
+    if (!file) {
+        reportError("cannot open %s: %s", path, std::strerror(errno));
+        return E_FAIL;
+    }
+    char text[1024];
+    int lineNumber = 0;
+    int status = 0;
+    while (std::fgets(text, sizeof text, file)) {
+        lineNumber++;
+        if (!std::strchr(text, '\n') && !std::feof(file)) {
+            reportError("%s:%d: line too long", path, lineNumber);
+            status = E_FAIL;
+            break;
+        }
+        char* comment = std::strchr(text, '#');
+        if (comment) {
+            *comment = '\0';
+        }
+        if (*skipSpace(text) == '\0') {
+            continue;
+        }
+        ScriptLine line;
+        const char* problem = "";
+        if (!parseLine(text, &line, &problem)) {
+            reportError("%s:%d: %s", path, lineNumber, problem);
+            status = E_FAIL;
+            break;
+        }
+        out->lines.push_back(line);
+    }
+    std::fclose(file);
+    return status;
+}
+
+// Recording: key events wait for the frame that follows them.
+static FILE* recording = nullptr;
+static int pendingKeys[maxScriptKeys];
+static int pendingKeyCount = 0;
+
+static void writePendingKeys()
+{
+    for (int i = 0; i < pendingKeyCount; i++) {
+        const int key = pendingKeys[i];
+        std::fprintf(recording, " %c%s", key > 0 ? '+' : '-', keyNameFromCode(key > 0 ? key : -key));
+    }
+    pendingKeyCount = 0;
+}
+
+int openRecording(const char* path)
+{
+    recording = std::fopen(path, "w");
+    if (!recording) {
+        reportError("cannot write %s: %s", path, std::strerror(errno));
+        return E_FAIL;
+    }
+    std::fprintf(recording, "# baize input: DT DX DY [+KEY|-KEY ...] [*N]\n");
+    return 0;
+}
+
+void recordKeyEvent(int key, int down)
+{
+    if (!recording || !keyNameFromCode(key)) {
+        return;
+    }
+    if (pendingKeyCount == maxScriptKeys) {
+        reportWarning("more than %d key events in one frame; the rest are not recorded",
+                      maxScriptKeys);
+        return;
+    }
+    pendingKeys[pendingKeyCount++] = down ? key : -key;
+}
+
+void recordFrame(float dt, int dx, int dy)
+{
+    if (!recording) {
+        return;
+    }
+    // %.9g reads back to the same 32-bit float.
+    std::fprintf(recording, "%.9g %d %d", static_cast<double>(dt), dx, dy);
+    writePendingKeys();
+    std::fputc('\n', recording);
+}
+
+void closeRecording()
+{
+    if (!recording) {
+        return;
+    }
+    if (pendingKeyCount) {
+        // Keys after the last frame (Escape): they end the replay before its frame.
+        std::fprintf(recording, "0 0 0");
+        writePendingKeys();
+        std::fputc('\n', recording);
+    }
+    std::fclose(recording);
+    recording = nullptr;
+}

@@ -1,0 +1,74 @@
+#include "shell/settings_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "math/status.h"
+#include "platform/dialog.h"
+#include "shell/app.h"
+#include "simulation/balls.h"
+
+char instructionsText[instructionsSize];
+
+void readInstructions()
+{
+    FILE* file = std::fopen("instructions.txt", "rb");
+    if (!file) {
+        return;
+    }
+    // Longer files are cut so the text always ends inside the buffer.
+    const size_t count = std::fread(instructionsText, 1, instructionsSize - 1, file);
+    instructionsText[count] = '\0';
+    std::fclose(file);
+}
+
+void applyDialogPlay(int screenChoice, int gameChoice)
+{
+    struct ScreenRow {
+        int id, windowed, width, height;
+    };
+    static const ScreenRow screenRows[] = {
+        {idFullscreenCurrent, 0, 0, 0}, {idFullscreen640, 0, 640, 480},
+        {idFullscreen800, 0, 800, 600}, {idFullscreen1024, 0, 1024, 768},
+        {idWindowed, 1, 0, 0},
+    };
+    for (const ScreenRow& row : screenRows) {
+        if (row.id == screenChoice) {
+            windowed = row.windowed;
+            fullscreenWidth = row.width;
+            fullscreenHeight = row.height;
+        }
+    }
+    if (gameChoice == idNineBall) {
+        gameType = 9;
+    } else if (gameChoice == idFifteenBall) {
+        gameType = 15;
+    } else if (gameChoice == idSnooker) {
+        gameType = 21;
+    }
+}
+
+static void showInstructions()
+{
+    platformDialogMessageBox("Instructions", instructionsText);
+}
+
+int runSettingsDialog()
+{
+    int screenChoice = idFullscreenCurrent;
+    int gameChoice = idFifteenBall;
+    readInstructions();
+    char error[256] = "";
+    const char* title = "Baize " BAIZE_VERSION " - Settings";
+    if (platformRunSettingsDialog(title, &screenChoice, &gameChoice, showInstructions, error,
+                                  sizeof error) == dialogPlay) {
+        applyDialogPlay(screenChoice, gameChoice);
+        return 0;
+    }
+    quitRequested = 1;
+    if (error[0]) {
+        reportError("cannot show the settings dialog: %s", error);
+        return E_FAIL;
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+// The ball state as JSON, for tests and for comparing replays.
+#pragma once
+
+#include <cstdint>
+
+extern int64_t frameCount;  // frames run so far
+
+// 0, or E_FAIL after reporting.
+int writeStateFile(const char* path);
