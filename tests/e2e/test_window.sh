@@ -1,0 +1,28 @@
+# The real window under Xvfb: its place and size, and Escape ending the game.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+"$GAME" --windowed --game 15 --data "$DATA" --state "$WORK/s.json" 2>"$WORK/err.txt" &
+pid=$!
+win=$(find_window) || { kill $pid; fail "no window appeared: $(cat "$WORK/err.txt")"; }
+geometry=$(xdotool getwindowgeometry --shell "$win")
+eval "$geometry"
+# Usable screen 1280 x 1024: placed at (128, 102), sized 1024 x 816.
+[ "$X" -eq 128 ] && [ "$Y" -eq 102 ] && [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 816 ] \
+    || { kill $pid; fail "window at $X,$Y size ${WIDTH}x$HEIGHT"; }
+
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+xdotool key --window "$win" Escape
+for _ in $(seq 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+    kill $pid
+    fail "Escape did not end the game"
+fi
+wait $pid || fail "exit status $? after Escape"
+expect_state "$WORK/s.json" 's["frame"] > 0' "frames ran while the window was active"
+echo "window: ok"
