@@ -1,0 +1,163 @@
+#include "tabledata/table_files.h"
+
+#include <cstdio>
+
+#include "math/status.h"
+#include "tabledata/text_scanner.h"
+
+static void noteLine(int* where, int line)
+{
+    if (where) {
+        *where = line;
+    }
+}
+
+int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines* lines)
+{
+    TextScanner s;
+    if (scannerOpen(&s, path) != 0) {
+        return E_FAIL;
+    }
+    noteLine(lines ? &lines->pocketCount : nullptr, scannerLine(&s));
+    scanText(&s, "%d\n%f\n", &t->pocketCount, &t->pocketRadius);
+    for (int i = 0; i < t->pocketCount; i++) {
+        if (i >= maxPockets) {
+            if (scannerExhausted(&s)) {
+                break;
+            }
+            if (i == maxPockets) {
+                reportDataProblem(path, scannerLine(&s),
+                                  "more than %d pockets; the rest are dropped", maxPockets);
+            }
+            float x, z;
+            scanText(&s, "%f,%f\n", &x, &z);
+            continue;
+        }
+        noteLine(lines ? &lines->pockets[i] : nullptr, scannerLine(&s));
+        scanText(&s, "%f,%f\n", &t->pockets[i].x, &t->pockets[i].z);
+        t->pockets[i].y = 0.0f;
+    }
+    scanText(&s, "%f\n", &t->tableHeight);
+    scanText(&s, "%f\n", &camera->height);
+    scanText(&s, "%f\n", &camera->distance);
+    noteLine(lines ? &lines->extent : nullptr, scannerLine(&s));
+    scanText(&s, "%f,%f\n", &t->tableExtentX, &t->tableExtentZ);
+    scanText(&s, "%f\n", &camera->yaw);
+    noteLine(lines ? &lines->cameraLimits : nullptr, scannerLine(&s));
+    scanText(&s, "%f,%f\n", &t->cameraHeightMin, &t->cameraHeightMax);
+    return 0;
+}
+
+// Points of one chain; a chain beyond storage passes chain = null.
+static void readChainPoints(TextScanner* s, CushionChain* chain, int count, int* pointLines)
+{
+    float x, z;
+    for (int j = 0; j < count; j++) {
+        if (chain && j < maxChainPoints) {
+            if (pointLines) {
+                pointLines[j] = scannerLine(s);
+            }
+            chain->points[j].y = 0.0f;
+            scanText(s, "%f,%f;\n", &chain->points[j].x, &chain->points[j].z);
+            continue;
+        }
+        if (scannerExhausted(s)) {
+            return;
+        }
+        if (chain && j == maxChainPoints) {
+            reportDataProblem(s->path.c_str(), scannerLine(s),
+                              "more than %d points in a chain; the rest are dropped",
+                              maxChainPoints);
+        }
+        scanText(s, "%f,%f;\n", &x, &z);
+    }
+}
+
+int readCushionFile(const char* path, TableDef* t, TableLines* lines)
+{
+    TextScanner s;
+    if (scannerOpen(&s, path) != 0) {
+        return E_FAIL;
+    }
+    noteLine(lines ? &lines->chainCount : nullptr, scannerLine(&s));
+    scanText(&s, "%d;\n", &t->cushionChainCount);
+    for (int c = 0; c < t->cushionChainCount; c++) {
+        if (c < maxCushionChains) {
+            CushionChain* chain = &t->cushionChains[c];
+            noteLine(lines ? &lines->chains[c] : nullptr, scannerLine(&s));
+            scanText(&s, "%d;\n", &chain->pointCount);
+            readChainPoints(&s, chain, chain->pointCount, lines ? lines->points[c] : nullptr);
+            continue;
+        }
+        if (scannerExhausted(&s)) {
+            break;
+        }
+        if (c == maxCushionChains) {
+            reportDataProblem(path, scannerLine(&s),
+                              "more than %d cushion chains; the rest are dropped",
+                              maxCushionChains);
+        }
+        int32_t pointCount = 0;
+        scanText(&s, "%d;\n", &pointCount);
+        readChainPoints(&s, nullptr, pointCount, nullptr);
+    }
+    return 0;
+}
+
+int readBallFile(const char* path, float* diameter, int* line)
+{
+    TextScanner s;
+    if (scannerOpen(&s, path) != 0) {
+        return E_FAIL;
+    }
+    noteLine(line, scannerLine(&s));
+    scanText(&s, "%f", diameter);
+    return 0;
+}
+
+int readCueFile(const char* path, CueValues* cue)
+{
+    TextScanner s;
+    if (scannerOpen(&s, path) != 0) {
+        return E_FAIL;
+    }
+    cue->pullLine = scannerLine(&s);
+    scanText(&s, "%f,%f\n", &cue->restOffset, &cue->pullLimit);
+    cue->distanceLine = scannerLine(&s);
+    scanText(&s, "%f,%f\n", &cue->distanceMin, &cue->distanceMax);
+    return 0;
+}
+
+int readRackFile(const char* path, int count, Vec3* positions, int* lines)
+{
+    TextScanner s;
+    if (scannerOpen(&s, path) != 0) {
+        return E_FAIL;
+    }
+    for (int i = 0; i < count; i++) {
+        noteLine(lines ? &lines[i] : nullptr, scannerLine(&s));
+        scanText(&s, "%f,%f\n", &positions[i].x, &positions[i].z);
+    }
+    return 0;
+}
+
+static bool formatPath(char* out, int size, const char* format, int value)
+{
+    const int n = std::snprintf(out, static_cast<size_t>(size), format, value);
+    return n >= 0 && n < size;
+}
+
+bool tableFilePath(char* out, int size, int index)
+{
+    return formatPath(out, size, "tables/table%d.txt", index);
+}
+
+bool cushionFilePath(char* out, int size, int index)
+{
+    return formatPath(out, size, "tables/cush%d.txt", index);
+}
+
+bool rackFilePath(char* out, int size, int type)
+{
+    return formatPath(out, size, "%dgame.txt", type);
+}
