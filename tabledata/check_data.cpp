@@ -1,0 +1,6 @@
+#include "tabledata/check_data.h"
+
+int checkTextData()
+{
+    return 0;
+}
