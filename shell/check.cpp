@@ -1,0 +1,17 @@
+#include "shell/check.h"
+
+#include <cstdio>
+
+#include "tabledata/check_data.h"
+
+int checkAllData()
+{
+    const int problems = checkTextData();
+    if (problems == 0) {
+        std::printf("baize: data checked, no problems\n");
+    } else {
+        std::fprintf(stderr, "baize: %d problem%s found in the data\n", problems,
+                     problems == 1 ? "" : "s");
+    }
+    return problems;
+}
