@@ -1,0 +1,472 @@
+// The graphics device over OpenGL 3.3 core: the states, light, transforms,
+// materials and draws of the original fixed-function device.
+#include "platform/gl_device.h"
+
+#include "math/status.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// The handles behind the opaque GpuMesh and GpuTexture pointers.
+struct GlMesh {
+    GLuint vao, vbo, ibo;
+    std::vector<MeshSubset> subsets;
+};
+
+struct GlTexture {
+    GLuint name;
+};
+
+static GlMesh* glMesh(GpuMesh* mesh) { return reinterpret_cast<GlMesh*>(mesh); }
+static GlTexture* glTexture(GpuTexture* texture) { return reinterpret_cast<GlTexture*>(texture); }
+
+static void setColorUniform(GLint location, const Color4& c)
+{
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+static float channel(uint32_t argb, int shift)
+{
+    return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
+}
+
+class GlDevice : public GraphicsDevice {
+public:
+    GlDevice(SDL_Window* window, int width, int height) : window(window), width(width), height(height) {}
+    ~GlDevice() override;
+    int start(char* error, size_t errorSize);
+
+    int testCooperativeLevel() override { return 0; }
+    int reset() override { return 0; }
+    int setRenderState(int state, uint32_t value) override;
+    int setTextureStageState(int stage, int state, uint32_t value) override;
+    int setLight(int index, const Light* light) override;
+    int lightEnable(int index, int enable) override;
+    int clear(uint32_t argb, float depth, uint32_t stencil) override;
+    int beginScene() override { return 0; }
+    int endScene() override { return 0; }
+    int present() override;
+    int setTransform(int kind, const Mat4* matrix) override;
+    int setMaterial(const Material* material) override;
+    int setTexture(int stage, GpuTexture* texture) override;
+    int drawSubset(GpuMesh* mesh, uint32_t subset) override;
+    int createMesh(const MeshData* data, GpuMesh** out) override;
+    int createTexture(const Image* levels, int levelCount, GpuTexture** out) override;
+    void releaseMesh(GpuMesh* mesh) override;
+    void releaseTexture(GpuTexture* texture) override;
+    void setFrameCapture(int on) override;
+    int readFrame(Image* out) override;
+
+private:
+    SDL_Window* window;
+    int width, height;  // back buffer, pixels
+    GlLightingProgram lighting = {};
+    GLuint sampler = 0;
+    GLuint boundTexture = 0;  // set by setTexture
+    // Everything created and not yet released, freed with the device.
+    std::vector<GlMesh*> meshes;
+    std::vector<GlTexture*> textures;
+    int capture = 0;
+    int captured = 0;  // a frame is in frame
+    Image frame = {};
+    std::vector<uint8_t> rowSwap;
+};
+
+int GlDevice::start(char* error, size_t errorSize)
+{
+    if (glBuildLightingProgram(&lighting, error, errorSize) != 0) {
+        return E_FAIL;
+    }
+    glUseProgram(lighting.program);
+    glUniform1i(lighting.sampler, 0);
+    glUniform1i(lighting.textured, 0);
+
+    // The original device's defaults: identity transforms, black material,
+    // no ambient, light 0 off but set to the game's white point light.
+    Mat4 identity;
+    matIdentity(&identity);
+    setTransform(transformWorld, &identity);
+    setTransform(transformView, &identity);
+    setTransform(transformProjection, &identity);
+    const Material black = {};
+    setMaterial(&black);
+    setRenderState(renderStateAmbient, 0);
+    Light light = {};
+    light.type = lightPoint;
+    light.diffuse = Color4{1.0f, 1.0f, 1.0f, 0.0f};
+    vec3Set(&light.position, 0.0f, 5.0f, 0.0f);
+    light.range = 100.0f;
+    light.attenuation0 = 1.0f;
+    setLight(0, &light);
+    lightEnable(0, 0);
+
+    // Point sampling from the top level until the game asks for linear.
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindSampler(0, sampler);
+    glActiveTexture(GL_TEXTURE0);
+
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The models wind their front faces clockwise as the viewer sees them.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    const GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        std::snprintf(error, errorSize, "cannot set up the graphics device: GL error 0x%x",
+                      status);
+        return E_FAIL;
+    }
+    return 0;
+}
+
+GlDevice::~GlDevice()
+{
+    for (GlMesh* mesh : meshes) {
+        glDeleteVertexArrays(1, &mesh->vao);
+        glDeleteBuffers(1, &mesh->vbo);
+        glDeleteBuffers(1, &mesh->ibo);
+        delete mesh;
+    }
+    for (GlTexture* texture : textures) {
+        glDeleteTextures(1, &texture->name);
+        delete texture;
+    }
+    if (sampler) {
+        glDeleteSamplers(1, &sampler);
+    }
+    if (lighting.program) {
+        glUseProgram(0);
+        glDeleteProgram(lighting.program);
+    }
+}
+
+int GlDevice::setRenderState(int state, uint32_t value)
+{
+    switch (state) {
+    case renderStateZEnable:
+        if (value) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        return 0;
+    case renderStateFillMode:
+        if (value == fillWireframe) {
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        } else if (value == fillSolid) {
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        }
+        return 0;
+    case renderStateAmbient:
+        glUniform3f(lighting.globalAmbient, channel(value, 16), channel(value, 8),
+                    channel(value, 0));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int GlDevice::setTextureStageState(int stage, int state, uint32_t value)
+{
+    if (stage != 0 || (state != stageMagFilter && state != stageMinFilter)) {
+        return 0;
+    }
+    // Linear or point, always from the top level: the original set no mip
+    // filter.
+    const GLint filter = value == filterLinear ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(sampler, state == stageMagFilter ? GL_TEXTURE_MAG_FILTER
+                                                         : GL_TEXTURE_MIN_FILTER, filter);
+    return 0;
+}
+
+int GlDevice::setLight(int index, const Light* light)
+{
+    if (index != 0 || !light) {
+        return index == 0 ? E_FAIL : 0;
+    }
+    glUniform3f(lighting.lightPosition, light->position.x, light->position.y,
+                light->position.z);
+    glUniform3f(lighting.lightDiffuse, light->diffuse.r, light->diffuse.g, light->diffuse.b);
+    glUniform3f(lighting.lightAmbient, light->ambient.r, light->ambient.g, light->ambient.b);
+    glUniform1f(lighting.lightRange, light->range);
+    glUniform3f(lighting.lightAttenuation, light->attenuation0, light->attenuation1,
+                light->attenuation2);
+    return 0;
+}
+
+int GlDevice::lightEnable(int index, int enable)
+{
+    if (index == 0) {
+        glUniform1i(lighting.lightOn, enable ? 1 : 0);
+    }
+    return 0;
+}
+
+int GlDevice::clear(uint32_t argb, float depth, uint32_t)
+{
+    glClearColor(channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
+    glClearDepth(depth);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 0;
+}
+
+int GlDevice::present()
+{
+    if (capture) {
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+        // GL reads bottom row first; the image is top row first and as
+        // opaque as the screen shows it.
+        for (int y = 0; y < height / 2; y++) {
+            uint8_t* top = &frame.rgba[static_cast<size_t>(y) * rowBytes];
+            uint8_t* bottom = &frame.rgba[static_cast<size_t>(height - 1 - y) * rowBytes];
+            std::memcpy(rowSwap.data(), top, rowBytes);
+            std::memcpy(top, bottom, rowBytes);
+            std::memcpy(bottom, rowSwap.data(), rowBytes);
+        }
+        for (size_t i = 3; i < frame.rgba.size(); i += 4) {
+            frame.rgba[i] = 255;
+        }
+        captured = 1;
+    }
+    SDL_GL_SwapWindow(window);
+    return 0;
+}
+
+int GlDevice::setTransform(int kind, const Mat4* matrix)
+{
+    // A row-vector matrix stored row by row is the column-major matrix GL
+    // wants for column vectors: no transpose.
+    GLint location;
+    switch (kind) {
+    case transformWorld: location = lighting.world; break;
+    case transformView: location = lighting.view; break;
+    case transformProjection: location = lighting.projection; break;
+    default: return E_FAIL;
+    }
+    if (!matrix) {
+        return E_FAIL;
+    }
+    glUniformMatrix4fv(location, 1, GL_FALSE, &matrix->m[0][0]);
+    return 0;
+}
+
+int GlDevice::setMaterial(const Material* material)
+{
+    if (!material) {
+        return E_FAIL;
+    }
+    setColorUniform(lighting.materialDiffuse, material->diffuse);
+    setColorUniform(lighting.materialAmbient, material->ambient);
+    setColorUniform(lighting.materialEmissive, material->emissive);
+    return 0;
+}
+
+int GlDevice::setTexture(int stage, GpuTexture* texture)
+{
+    if (stage != 0) {
+        return 0;
+    }
+    boundTexture = texture ? glTexture(texture)->name : 0;
+    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    glUniform1i(lighting.textured, texture ? 1 : 0);
+    return 0;
+}
+
+int GlDevice::drawSubset(GpuMesh* mesh, uint32_t subset)
+{
+    if (!mesh) {
+        return E_FAIL;
+    }
+    const GlMesh* m = glMesh(mesh);
+    if (subset >= m->subsets.size()) {
+        return E_FAIL;
+    }
+    const MeshSubset& s = m->subsets[subset];
+    if (s.indexCount == 0) {
+        return 0;
+    }
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(s.firstIndex) * 4));
+    return 0;
+}
+
+int GlDevice::createMesh(const MeshData* data, GpuMesh** out)
+{
+    *out = nullptr;
+    if (!data) {
+        return E_FAIL;
+    }
+    // Checked here once so that no draw can read past the buffers.
+    const size_t vertexCount = data->vertices.size();
+    for (uint32_t index : data->indices) {
+        if (index >= vertexCount) {
+            return E_FAIL;
+        }
+    }
+    for (const MeshSubset& s : data->subsets) {
+        if (s.firstIndex > data->indices.size() ||
+            s.indexCount > data->indices.size() - s.firstIndex) {
+            return E_FAIL;
+        }
+    }
+    GlMesh* mesh = new GlMesh{};
+    mesh->subsets = data->subsets;
+    glGenVertexArrays(1, &mesh->vao);
+    glGenBuffers(1, &mesh->vbo);
+    glGenBuffers(1, &mesh->ibo);
+    glBindVertexArray(mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(MeshVertex)),
+                 data->vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data->indices.size() * sizeof(uint32_t)),
+                 data->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    glBindVertexArray(0);
+    if (glGetError() != GL_NO_ERROR) {
+        meshes.push_back(mesh);
+        releaseMesh(reinterpret_cast<GpuMesh*>(mesh));
+        return E_FAIL;
+    }
+    meshes.push_back(mesh);
+    *out = reinterpret_cast<GpuMesh*>(mesh);
+    return 0;
+}
+
+int GlDevice::createTexture(const Image* levels, int levelCount, GpuTexture** out)
+{
+    *out = nullptr;
+    if (!levels || levelCount < 1) {
+        return E_FAIL;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    for (int i = 0; i < levelCount; i++) {
+        const Image& level = levels[i];
+        if (level.width < 1 || level.height < 1 || level.width > maxSize ||
+            level.height > maxSize ||
+            level.rgba.size() != static_cast<size_t>(level.width) * level.height * 4) {
+            return E_FAIL;
+        }
+    }
+    GlTexture* texture = new GlTexture{};
+    glGenTextures(1, &texture->name);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Rows go up top row first, so t = 0 is the image's top row, which is
+    // where the models put v = 0.
+    for (int i = 0; i < levelCount; i++) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    }
+    // Loading between draws must not change what the next draw samples.
+    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    textures.push_back(texture);
+    if (glGetError() != GL_NO_ERROR) {
+        releaseTexture(reinterpret_cast<GpuTexture*>(texture));
+        return E_FAIL;
+    }
+    *out = reinterpret_cast<GpuTexture*>(texture);
+    return 0;
+}
+
+void GlDevice::releaseMesh(GpuMesh* gpuMesh)
+{
+    GlMesh* mesh = glMesh(gpuMesh);
+    for (size_t i = 0; i < meshes.size(); i++) {
+        if (meshes[i] == mesh) {
+            glDeleteVertexArrays(1, &mesh->vao);
+            glDeleteBuffers(1, &mesh->vbo);
+            glDeleteBuffers(1, &mesh->ibo);
+            delete mesh;
+            meshes[i] = meshes.back();
+            meshes.pop_back();
+            return;
+        }
+    }
+}
+
+void GlDevice::releaseTexture(GpuTexture* gpuTexture)
+{
+    GlTexture* texture = glTexture(gpuTexture);
+    for (size_t i = 0; i < textures.size(); i++) {
+        if (textures[i] == texture) {
+            if (boundTexture == texture->name) {
+                boundTexture = 0;
+                glUniform1i(lighting.textured, 0);
+            }
+            glDeleteTextures(1, &texture->name);
+            delete texture;
+            textures[i] = textures.back();
+            textures.pop_back();
+            return;
+        }
+    }
+}
+
+void GlDevice::setFrameCapture(int on)
+{
+    capture = on ? 1 : 0;
+    if (capture && frame.rgba.empty()) {
+        // Sized once, so a captured frame allocates nothing.
+        frame.width = width;
+        frame.height = height;
+        frame.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+        rowSwap.assign(static_cast<size_t>(width) * 4, 0);
+    }
+}
+
+int GlDevice::readFrame(Image* out)
+{
+    if (!captured) {
+        return E_FAIL;
+    }
+    *out = frame;
+    return 0;
+}
+
+GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* error,
+                               size_t errorSize)
+{
+    if (width <= 0 || height <= 0) {
+        std::snprintf(error, errorSize, "cannot create the graphics device: back buffer %d x %d",
+                      width, height);
+        return nullptr;
+    }
+    GlDevice* device = new GlDevice(window, width, height);
+    if (device->start(error, errorSize) != 0) {
+        delete device;
+        return nullptr;
+    }
+    return device;
+}

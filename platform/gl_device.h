@@ -1,0 +1,28 @@
+// The OpenGL 3.3 graphics device. Private to platform/.
+#pragma once
+
+#include <cstddef>
+
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "platform/device.h"
+
+// Uniform locations of the lighting program, looked up once.
+struct GlLightingProgram {
+    GLuint program;
+    GLint world, view, projection;
+    GLint materialDiffuse, materialAmbient, materialEmissive;
+    GLint globalAmbient;
+    GLint lightOn, lightPosition, lightDiffuse, lightAmbient, lightRange, lightAttenuation;
+    GLint textured, sampler;
+};
+
+// Compiles and links the program. 0, or negative with the GL log in error.
+int glBuildLightingProgram(GlLightingProgram* out, char* error, size_t errorSize);
+
+// Makes the device on the current context of window; width and height are
+// the back buffer's. Null on failure, with the reason in error.
+GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* error,
+                               size_t errorSize);

@@ -1,0 +1,116 @@
+// SDL events as the messages the game handles, and the key codes.
+#include "platform/platform.h"
+#include "platform/sdl_internal.h"
+
+int sdlVirtualKey(SDL_Scancode scancode)
+{
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        return 'A' + (scancode - SDL_SCANCODE_A);
+    }
+    // SDL orders the digit row 1..9, 0.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+        return '1' + (scancode - SDL_SCANCODE_1);
+    }
+    if (scancode == SDL_SCANCODE_0) {
+        return '0';
+    }
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+        return vkF1 + (scancode - SDL_SCANCODE_F1);
+    }
+    switch (scancode) {
+    case SDL_SCANCODE_ESCAPE: return vkEscape;
+    case SDL_SCANCODE_RETURN: return 13;
+    case SDL_SCANCODE_SPACE: return 32;
+    case SDL_SCANCODE_TAB: return 9;
+    case SDL_SCANCODE_BACKSPACE: return 8;
+    default: return 0;
+    }
+}
+
+static void setEvent(PlatformEvent* event, int type, int value)
+{
+    *event = PlatformEvent{};
+    event->type = type;
+    event->value = value;
+}
+
+int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
+{
+    switch (e->type) {
+    case SDL_QUIT:
+        setEvent(event, platformEventClose, 0);
+        return 1;
+    case SDL_WINDOWEVENT:
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setEvent(event, platformEventSize, 1);
+            return 1;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            setEvent(event, platformEventSize, 0);
+            return 1;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // The pointer is invisible over the active window.
+            SDL_ShowCursor(SDL_DISABLE);
+            setEvent(event, platformEventActivate, 1);
+            return 1;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SDL_ShowCursor(SDL_ENABLE);
+            setEvent(event, platformEventActivate, 0);
+            return 1;
+        case SDL_WINDOWEVENT_CLOSE:
+            setEvent(event, platformEventClose, 0);
+            return 1;
+        default:
+            return 0;
+        }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const int key = sdlVirtualKey(e->key.keysym.scancode);
+        if (key == 0) {
+            return 0;
+        }
+        setEvent(event, e->type == SDL_KEYDOWN ? platformEventKeyDown : platformEventKeyUp, 0);
+        event->key = key;
+        event->repeat = e->type == SDL_KEYDOWN && e->key.repeat ? 1 : 0;
+        event->alt = (e->key.keysym.mod & KMOD_ALT) ? 1 : 0;
+        return 1;
+    }
+    case SDL_MOUSEMOTION:
+        sdlPlatform.mouseDx += e->motion.xrel;
+        sdlPlatform.mouseDy += e->motion.yrel;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int platformPollEvent(PlatformEvent* event)
+{
+    if (!sdlPlatform.initialised) {
+        return 0;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (sdlTranslateEvent(&e, event)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int platformWaitEvent(PlatformEvent* event)
+{
+    if (!sdlPlatform.initialised) {
+        return 0;
+    }
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (sdlTranslateEvent(&e, event)) {
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+// Start-up and shutdown of SDL, the clock and message boxes.
+#include "platform/platform.h"
+#include "platform/sdl_internal.h"
+
+#include <cstdio>
+
+SdlPlatform sdlPlatform;
+
+int platformInit(int headless, char* error, size_t errorSize)
+{
+    if (sdlPlatform.initialised) {
+        return 0;
+    }
+    if (headless) {
+        // Override, not a default: a SDL_VIDEODRIVER in the environment must
+        // not put a window on somebody's screen.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::snprintf(error, errorSize, "%s: %s",
+                      headless ? "cannot start off-screen rendering" : "cannot open a display",
+                      SDL_GetError());
+        return -1;
+    }
+    sdlPlatform = SdlPlatform{};
+    sdlPlatform.initialised = 1;
+    sdlPlatform.headless = headless ? 1 : 0;
+    return 0;
+}
+
+void platformShutdown()
+{
+    if (!sdlPlatform.initialised) {
+        return;
+    }
+    if (sdlPlatform.device) {
+        platformReleaseDevice(sdlPlatform.device);
+    }
+    platformDestroyMainWindow();
+    SDL_Quit();
+    sdlPlatform = SdlPlatform{};
+}
+
+int platformIsHeadless()
+{
+    return sdlPlatform.headless;
+}
+
+int platformUsableBounds(int* x, int* y, int* width, int* height)
+{
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) {
+        return -1;
+    }
+    *x = r.x;
+    *y = r.y;
+    *width = r.w;
+    *height = r.h;
+    return 0;
+}
+
+uint64_t platformCounter()
+{
+    return SDL_GetPerformanceCounter();
+}
+
+uint64_t platformCounterFrequency()
+{
+    return SDL_GetPerformanceFrequency();
+}
+
+static void printMessage(const char* caption, const char* text)
+{
+    std::fprintf(stderr, "%s%s%s\n", caption, caption[0] ? ": " : "", text);
+}
+
+void platformMessageBox(const char* caption, const char* text, int warning)
+{
+    if (sdlPlatform.headless) {
+        printMessage(caption, text);
+        return;
+    }
+    // No parent: the box comes before the main window exists.
+    const Uint32 flags = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0) {
+        printMessage(caption, text);
+    }
+}
