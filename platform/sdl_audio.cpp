@@ -1,0 +1,141 @@
+// Sound over SDL audio: effects converted once to the device format and
+// queued one at a time.
+#include "platform/audio.h"
+#include "platform/sdl_audio_internal.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+struct PlatformSound {
+    Uint8* samples;  // in the device format
+    Uint32 bytes;
+};
+
+// Lives from platformAudioOpen to platformAudioClose.
+struct SdlAudio {
+    SDL_AudioDeviceID device;  // 0 while closed
+    SDL_AudioSpec spec;        // the device format
+};
+
+static SdlAudio sdlAudio;
+
+int platformAudioOpen(char* error, size_t errorSize)
+{
+    if (sdlAudio.device) {
+        return 0;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::snprintf(error, errorSize, "no audio: %s", SDL_GetError());
+        return -1;
+    }
+    SDL_AudioSpec want = {};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioSpec have = {};
+    // No changes allowed: SDL converts if the hardware differs, and the
+    // effects are converted once to exactly this.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        std::snprintf(error, errorSize, "cannot open the audio device: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return -1;
+    }
+    sdlAudio.device = device;
+    sdlAudio.spec = have;
+    SDL_PauseAudioDevice(device, 0);
+    return 0;
+}
+
+PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize)
+{
+    if (!sdlAudio.device) {
+        std::snprintf(error, errorSize, "%s: the audio device is not open", path);
+        return nullptr;
+    }
+    SDL_AudioSpec spec = {};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path, &spec, &data, &length)) {
+        std::snprintf(error, errorSize, "%s: cannot load the sound: %s", path, SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                       sdlAudio.spec.format, sdlAudio.spec.channels,
+                                       sdlAudio.spec.freq);
+    if (built < 0) {
+        std::snprintf(error, errorSize, "%s: cannot convert the sound: %s", path,
+                      SDL_GetError());
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    const size_t capacity = static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1);
+    Uint8* samples = static_cast<Uint8*>(std::malloc(capacity > 0 ? capacity : 1));
+    if (!samples) {
+        std::snprintf(error, errorSize, "%s: out of memory", path);
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::memcpy(samples, data, length);
+    SDL_FreeWAV(data);
+    Uint32 bytes = length;
+    if (built > 0) {
+        cvt.buf = samples;
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            std::snprintf(error, errorSize, "%s: cannot convert the sound: %s", path,
+                          SDL_GetError());
+            std::free(samples);
+            return nullptr;
+        }
+        bytes = static_cast<Uint32>(cvt.len_cvt);
+    }
+    PlatformSound* sound = new PlatformSound{samples, bytes};
+    return sound;
+}
+
+void platformPlaySound(PlatformSound* sound)
+{
+    if (!sdlAudio.device || !sound) {
+        return;
+    }
+    // The newest effect replaces the one still sounding.
+    SDL_ClearQueuedAudio(sdlAudio.device);
+    SDL_QueueAudio(sdlAudio.device, sound->samples, sound->bytes);
+}
+
+void platformStopSounds()
+{
+    if (sdlAudio.device) {
+        SDL_ClearQueuedAudio(sdlAudio.device);
+    }
+}
+
+void platformReleaseSound(PlatformSound* sound)
+{
+    if (!sound) {
+        return;
+    }
+    std::free(sound->samples);
+    delete sound;
+}
+
+void platformAudioClose()
+{
+    if (!sdlAudio.device) {
+        return;
+    }
+    SDL_CloseAudioDevice(sdlAudio.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio = SdlAudio{};
+}
+
+unsigned sdlQueuedAudioBytes()
+{
+    return sdlAudio.device ? SDL_GetQueuedAudioSize(sdlAudio.device) : 0;
+}
