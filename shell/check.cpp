@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "render/model_check.h"
 #include "tabledata/check_data.h"
 
 int checkAllData()
 {
-    const int problems = checkTextData();
+    int problems = checkTextData();
+    problems += checkModelData();
     if (problems == 0) {
         std::printf("baize: data checked, no problems\n");
     } else {
