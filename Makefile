@@ -6,7 +6,7 @@ TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: play test build deps bench screenshots fuzz clean
+.PHONY: play test build deps bench screenshots clean
 
 deps:
 	@sh tools/install-deps.sh
@@ -32,3 +32,15 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz
+
+# The README's pictures, made by the game itself.
+screenshots: build
+	mkdir -p docs
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
+		--frames 3 --screenshot docs/nineball-table0.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
+		--frames 3 --screenshot docs/fifteenball-table1.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game snooker --table 2 \
+		--frames 3 --screenshot docs/snooker-table2.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
+		--input tests/e2e/inputs/side_pocket.txt --screenshot docs/pocket.png
