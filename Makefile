@@ -16,7 +16,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	./$(BUILD)/baize $(ARGS)
+	./$(BUILD)/baize --data $(BUILD)/data $(ARGS)
 
 # The tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps
@@ -28,7 +28,7 @@ bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/tests/baize_bench
-	./build-bench/baize --headless --bench
+	./build-bench/baize --data build-bench/data --bench
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz
