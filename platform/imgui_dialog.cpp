@@ -1,0 +1,221 @@
+// The settings dialog: a borderless SDL window of its own with ImGui
+// drawing the title bar and the controls at their dialog-unit places.
+#include "platform/dialog.h"
+#include "platform/sdl_internal.h"
+
+#include <GL/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <cstdio>
+
+// Pixels per dialog unit at an 8-point font.
+static const float unitX = 2.0f;
+static const float unitY = 2.0f;
+static const int dialogUnitsWide = 207;
+static const int dialogUnitsHigh = 149;
+
+// The dialog's window while it is open, the parent of its message boxes.
+static SDL_Window* dialogWindow = nullptr;
+
+struct DialogChoices {
+    int screen;  // 1001..1005
+    int game;    // 1007, 1008 or 1010
+};
+
+static ImVec2 units(float x, float y)
+{
+    return ImVec2(x * unitX, y * unitY);
+}
+
+static void groupBox(const char* label, float x, float y, float w, float h, float top)
+{
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const float textHeight = ImGui::GetTextLineHeight();
+    const ImVec2 a(origin.x + x * unitX, origin.y + top + y * unitY + textHeight * 0.5f);
+    const ImVec2 b(origin.x + (x + w) * unitX, origin.y + top + (y + h) * unitY);
+    draw->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_Border));
+    const ImVec2 textPos(a.x + 6.0f, a.y - textHeight * 0.5f);
+    const ImVec2 textSize = ImGui::CalcTextSize(label);
+    draw->AddRectFilled(ImVec2(textPos.x - 2.0f, textPos.y),
+                        ImVec2(textPos.x + textSize.x + 2.0f, textPos.y + textHeight),
+                        ImGui::GetColorU32(ImGuiCol_WindowBg));
+    draw->AddText(textPos, ImGui::GetColorU32(ImGuiCol_Text), label);
+}
+
+static void radio(const char* label, int* value, int id, float x, float y, float top)
+{
+    ImGui::SetCursorPos(ImVec2(x * unitX, top + y * unitY));
+    ImGui::RadioButton(label, value, id);
+}
+
+static bool button(const char* label, float x, float y, float top)
+{
+    ImGui::SetCursorPos(ImVec2(x * unitX, top + y * unitY));
+    return ImGui::Button(label, units(50.0f, 14.0f));
+}
+
+// One frame of the dialog. Returns -1 while it stays open, else the outcome.
+static int drawDialog(const char* title, DialogChoices* choices, void (*onInstructions)(),
+                      int width, int height)
+{
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
+    ImGui::Begin(title, nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                     ImGuiWindowFlags_NoCollapse |
+                                     ImGuiWindowFlags_NoSavedSettings);
+    const float top = ImGui::GetFrameHeight();  // below the title bar
+    int outcome = -1;
+
+    if (button("Play", 150, 7, top)) {
+        outcome = dialogPlay;
+    }
+    if (button("Quit", 150, 24, top)) {
+        outcome = dialogQuit;
+    }
+    groupBox("Screen", 7, 7, 125, 80, top);
+    radio("Fullscreen use current", &choices->screen, 1001, 16, 20, top);
+    radio("Fullscreen 640*480", &choices->screen, 1002, 16, 32, top);
+    radio("Fullscreen 800*600", &choices->screen, 1003, 16, 44, top);
+    radio("Fullscreen 1024*768", &choices->screen, 1004, 16, 56, top);
+    radio("Windowed", &choices->screen, 1005, 16, 68, top);
+    groupBox("Game type", 7, 90, 125, 52, top);
+    radio("9 Ball Pool", &choices->game, 1007, 16, 101, top);
+    radio("15 Ball Pool", &choices->game, 1008, 16, 112, top);
+    if (button("Instructions", 150, 128, top) && onInstructions) {
+        onInstructions();
+    }
+    radio("Snooker", &choices->game, 1010, 16, 123, top);
+    ImGui::End();
+    return outcome;
+}
+
+// Enter plays and Escape quits, whichever control has the focus; the close
+// request of the window manager is ignored (the dialog has no close box).
+// SDL_QUIT then only comes from a signal, and ends the dialog like Quit.
+static int dialogKey(const SDL_Event* e)
+{
+    if (e->type == SDL_QUIT) {
+        return dialogQuit;
+    }
+    if (e->type != SDL_KEYDOWN || e->key.repeat) {
+        return -1;
+    }
+    switch (e->key.keysym.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return dialogPlay;
+    case SDL_SCANCODE_ESCAPE:
+        return dialogQuit;
+    default:
+        return -1;
+    }
+}
+
+static int validScreen(int id) { return id >= 1001 && id <= 1005; }
+static int validGame(int id) { return id == 1007 || id == 1008 || id == 1010; }
+
+int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameChoice,
+                              void (*onInstructions)(), char* error, unsigned errorSize)
+{
+    DialogChoices choices = {validScreen(*screenChoice) ? *screenChoice : 1001,
+                             validGame(*gameChoice) ? *gameChoice : 1008};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::snprintf(error, errorSize, "cannot open a display: %s", SDL_GetError());
+        return dialogQuit;
+    }
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    sdlSetGlAttributes();
+    const int width = static_cast<int>(dialogUnitsWide * unitX);
+    const int height = static_cast<int>(dialogUnitsHigh * unitY) + 20;  // + title bar
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS |
+                                              SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::snprintf(error, errorSize, "cannot show the settings dialog: %s", SDL_GetError());
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_ResetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return dialogQuit;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(1);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsClassic();
+    ImGui_ImplSDL2_InitForOpenGL(window, context);
+    ImGui_ImplOpenGL3_Init("#version 330");
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    dialogWindow = window;
+
+    int outcome = -1;
+    int framesToDraw = 2;  // ImGui settles a change over two frames
+    while (outcome < 0) {
+        if (framesToDraw > 0) {
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            int w = width;
+            int h = height;
+            SDL_GetWindowSize(window, &w, &h);
+            outcome = drawDialog(title, &choices, onInstructions, w, h);
+            ImGui::Render();
+            int drawableW = 0;
+            int drawableH = 0;
+            SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+            glViewport(0, 0, drawableW, drawableH);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            SDL_GL_SwapWindow(window);
+            framesToDraw--;
+            if (outcome >= 0) {
+                break;
+            }
+        }
+        // Idle costs nothing: the dialog sleeps until something happens.
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 1000)) {
+            continue;
+        }
+        do {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            const int key = dialogKey(&e);
+            if (key >= 0) {
+                outcome = key;
+            }
+        } while (outcome < 0 && SDL_PollEvent(&e));
+        framesToDraw = 2;
+    }
+
+    dialogWindow = nullptr;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_ResetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (outcome == dialogPlay) {
+        *screenChoice = choices.screen;
+        *gameChoice = choices.game;
+    }
+    return outcome;
+}
+
+void platformDialogMessageBox(const char* caption, const char* text)
+{
+    // One OK button and no icon: information is the plainest SDL has.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, dialogWindow) != 0) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
+}
