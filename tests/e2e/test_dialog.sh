@@ -1,0 +1,62 @@
+# The settings dialog under Xvfb: Escape quits before any game window, Enter
+# plays fifteen-ball full screen.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+find_dialog() {
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "Settings" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        kill "$1"
+        return 1
+    fi
+    return 0
+}
+
+# Escape in the dialog: exit 0, no game ran.
+"$GAME" --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
+pid=$!
+dialog=$(find_dialog) || { kill $pid; fail "no dialog: $(cat "$WORK/err1.txt")"; }
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+if [ -n "${BAIZE_SHOTS:-}" ]; then
+    xwd -silent -root | convert xwd:- "$BAIZE_SHOTS/dialog.png" 2>/dev/null || true
+fi
+xdotool key --window "$dialog" Escape
+wait_exit $pid || fail "Escape did not close the dialog"
+wait $pid || fail "exit status $? after Escape in the dialog"
+[ ! -e "$WORK/quit.json" ] || fail "a game ran after Quit"
+grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
+
+# Enter: Play with the defaults, full screen in the current mode, fifteen-ball.
+"$GAME" --data "$DATA" --state "$WORK/play.json" 2>"$WORK/err2.txt" &
+pid=$!
+dialog=$(find_dialog) || { kill $pid; fail "no dialog: $(cat "$WORK/err2.txt")"; }
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool key --window "$dialog" Return
+win=$(find_window) || { kill $pid; fail "no game window after Enter: $(cat "$WORK/err2.txt")"; }
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1024 ] || { kill $pid; fail "not full screen: ${WIDTH}x$HEIGHT"; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+xdotool key --window "$win" Escape
+wait_exit $pid || fail "Escape did not end the game"
+wait $pid || fail "exit status $? after Escape in the game"
+expect_state "$WORK/play.json" 's["gameType"] == 15 and s["frame"] > 0' "fifteen-ball was played"
+echo "dialog: ok"

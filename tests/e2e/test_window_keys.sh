@@ -1,0 +1,68 @@
+# Play in a real window under Xvfb: keys, wire frame, a drag that moves
+# nothing, and a focus loss that stops the frames.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+"$GAME" --windowed --game 15 --data "$DATA" --record "$WORK/rec.txt" --state "$WORK/s.json" \
+    2>"$WORK/err.txt" &
+pid=$!
+win=$(find_window) || { kill $pid; fail "no window: $(cat "$WORK/err.txt")"; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+X0=$X
+Y0=$Y
+
+# Wire frame changes the picture; a second W brings it back.
+xwd -silent -id "$win" -out "$WORK/solid.xwd"
+xdotool key --window "$win" w
+sleep 0.4
+xwd -silent -id "$win" -out "$WORK/wire.xwd"
+cmp -s "$WORK/solid.xwd" "$WORK/wire.xwd" && { kill $pid; fail "W did not change the picture"; }
+xdotool key --window "$win" w
+
+# A drag anywhere in the window moves nothing.
+xdotool mousemove --window "$win" 20 5 mousedown 1 mousemove_relative 150 120 mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$X" -eq "$X0" ] && [ "$Y" -eq "$Y0" ] || { kill $pid; fail "the drag moved the window"; }
+
+# F2 nine-ball, T the next table.
+xdotool key --window "$win" F2
+xdotool key --window "$win" t
+sleep 0.3
+
+# Focus elsewhere: no frames run until the game has the focus back.
+xmessage -geometry +0+0 "elsewhere" &
+other=$!
+sleep 0.5
+xdotool windowfocus --sync "$(xdotool search --name '^xmessage$' | head -n 1)" 2>/dev/null || true
+sleep 0.3
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 3
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+echo "window keys: processor time while unfocused: $(( (after - before) * 1000 / hz )) ms in 3 s"
+[ $((after - before)) -lt $((hz * 3 / 2)) ] || { kill $pid $other; fail "the game kept running while unfocused"; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+kill $other 2>/dev/null || true
+xdotool key --window "$win" Escape
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait $pid || fail "exit status $?"
+
+expect_state "$WORK/s.json" 's["gameType"] == 9 and s["tableIndex"] == 1' "F2 and T took effect"
+# The first frame after the pause covers the whole pause.
+python3 - "$WORK/rec.txt" <<'PY' || fail "no frame covered the pause"
+import sys
+dts = [float(l.split()[0]) for l in open(sys.argv[1]) if l.strip() and not l.startswith("#")]
+print("window keys: longest frame %.2f s of %d frames" % (max(dts), len(dts)))
+sys.exit(0 if max(dts) >= 3.0 else 1)
+PY
+# The live recording replays to the same state.
+"$GAME" --headless --size 160x120 --game 15 --data "$DATA" --input "$WORK/rec.txt" \
+    --state "$WORK/replay.json" || fail "replay"
+cmp "$WORK/s.json" "$WORK/replay.json" || fail "the replay of a live session differs"
+echo "window keys: ok"
