@@ -32,8 +32,18 @@ static int formatPath(char* path, const char* format, ...)
     const int n = std::vsnprintf(path, maxPath, format, args);
     va_end(args);
     if (n < 0 || static_cast<size_t>(n) >= maxPath) {
-        reportError("cannot build a path from \"%s\": longer than %zu characters", format,
-                    maxPath - 1);
+        return E_FAIL;
+    }
+    return 0;
+}
+
+// The numbered paths are short by construction; refuse rather than truncate.
+static int numberedPath(char* path, const char* format, int number)
+    __attribute__((format(printf, 2, 0)));
+static int numberedPath(char* path, const char* format, int number)
+{
+    if (formatPath(path, format, number) < 0) {
+        reportError("cannot build a path from \"%s\" and %d", format, number);
         return E_FAIL;
     }
     return 0;
@@ -110,6 +120,8 @@ int loadModelFile(const char* modelPath, const char* textureDirectory, Model* mo
         }
         char path[maxPath];
         if (formatPath(path, "%s/%s", textureDirectory, entry.textureName) < 0) {
+            reportError("cannot load %s: the path of texture \"%s\" is longer than %zu characters",
+                        modelPath, entry.textureName, maxPath - 1);
             return E_FAIL;
         }
         if (tableNumber >= 0 && tableNumber < tableModelCount &&
@@ -127,7 +139,7 @@ int loadClothTextures()
 {
     for (int i = 0; i < clothTextureCount; i++) {
         char path[maxPath];
-        if (formatPath(path, "tables/cloth%d.jpg", i) < 0 ||
+        if (numberedPath(path, "tables/cloth%d.jpg", i) < 0 ||
             loadTexture(path, &clothTextures[i]) < 0) {
             return E_FAIL;
         }
@@ -140,7 +152,7 @@ static int loadTableModels()
     tableCount = tableModelCount;
     for (int t = 0; t < tableCount; t++) {
         char path[maxPath];
-        if (formatPath(path, "tables/table%d.x", t) < 0 ||
+        if (numberedPath(path, "tables/table%d.x", t) < 0 ||
             loadModelFile(path, "tables", &tableModels[t], t) < 0) {
             return E_FAIL;
         }
@@ -153,7 +165,7 @@ static int loadCueModels()
     cueCount = cueModelCount;
     for (int c = 0; c < cueCount; c++) {
         char path[maxPath];
-        if (formatPath(path, "cues/cue%d.x", c) < 0 ||
+        if (numberedPath(path, "cues/cue%d.x", c) < 0 ||
             loadModelFile(path, "cues", &cueModels[c], -1) < 0) {
             return E_FAIL;
         }
@@ -166,7 +178,7 @@ static int loadBallModels()
     for (int m = 0; m < ballCount; m++) {
         char path[maxPath];
         balls[m].model.materialCount = 0;
-        if (formatPath(path, "balls/%dball.x", m) < 0 ||
+        if (numberedPath(path, "balls/%dball.x", m) < 0 ||
             loadModelFile(path, "balls", &balls[m].model, -1) < 0) {
             return E_FAIL;
         }
