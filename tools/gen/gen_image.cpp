@@ -42,6 +42,34 @@ static void pngAppend(png_structp png, png_bytep data, png_size_t length)
 
 static void pngFlush(png_structp) {}
 
+// Kept apart from the row preparation: only values fixed before setjmp
+// live across the jump.
+static bool pngWriteRows(png_bytep* rows, int width, int height, int colorType,
+                         std::vector<uint8_t>* out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, pngAppend, pngFlush);
+    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 bool genEncodePng(const Image& image, std::vector<uint8_t>* out)
 {
     if (!validImage(image))
@@ -50,8 +78,6 @@ bool genEncodePng(const Image& image, std::vector<uint8_t>* out)
     for (size_t i = 3; i < image.rgba.size(); i += 4)
         opaque = opaque && image.rgba[i] == 255;
     const int channels = opaque ? 3 : 4;
-    // Rows are prepared before setjmp so nothing with a destructor lives
-    // across the jump.
     std::vector<uint8_t> pixels(static_cast<size_t>(image.width) * image.height * channels);
     for (size_t p = 0, n = static_cast<size_t>(image.width) * image.height; p < n; p++)
         std::memcpy(&pixels[p * channels], &image.rgba[p * 4], channels);
@@ -59,25 +85,8 @@ bool genEncodePng(const Image& image, std::vector<uint8_t>* out)
     for (int y = 0; y < image.height; y++)
         rows[y] = &pixels[static_cast<size_t>(y) * image.width * channels];
     out->clear();
-
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, out, pngAppend, pngFlush);
-    png_set_IHDR(png, info, image.width, image.height, 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return pngWriteRows(rows.data(), image.width, image.height,
+                        opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, out);
 }
 
 struct JpegError {

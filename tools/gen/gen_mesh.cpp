@@ -62,6 +62,15 @@ static void addFacingTriangle(GenMesh* mesh, int material, uint32_t a, uint32_t 
         genAddTriangle(mesh, material, a, c, b);
 }
 
+// v of ring k: linear in z, or in the ring index for a flat profile.
+static float latheV(const float* zs, int ringCount, int k, float v0, float v1)
+{
+    const float span = zs[ringCount - 1] - zs[0];
+    if (span != 0)
+        return v0 + (v1 - v0) * (zs[k] - zs[0]) / span;
+    return v0 + (v1 - v0) * static_cast<float>(k) / static_cast<float>(ringCount - 1);
+}
+
 void genAddLathe(GenMesh* mesh, int material, const float* zs, const float* radii, int ringCount,
                  int sides, float v0, float v1)
 {
@@ -76,8 +85,8 @@ void genAddLathe(GenMesh* mesh, int material, const float* zs, const float* radi
         // Normal in the (radial, z) plane: right of the profile as it runs to -z.
         const float nr = -dz / len;
         const float nz = dr / len;
-        const float va = bands > 0 ? v0 + (v1 - v0) * static_cast<float>(k) / bands : v0;
-        const float vb = bands > 0 ? v0 + (v1 - v0) * static_cast<float>(k + 1) / bands : v1;
+        const float va = latheV(zs, ringCount, k, v0, v1);
+        const float vb = latheV(zs, ringCount, k + 1, v0, v1);
         const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
         for (int j = 0; j <= sides; j++) {
             const double phi = twoPi * j / sides;

@@ -1,0 +1,72 @@
+// The ball shadow: a flat disc drawn without blending, so its texture fades
+// from a dark core to the green cloth at its rim.
+#include <cmath>
+#include <string>
+
+#include "tools/gen/gen.h"
+
+static const int shadowSides = 32;
+static const int shadowTexture = 128;
+static const float shadowDiffuse = 0.65f;  // what the table's cloth uses
+
+void genShadowMesh(float ballDiameter, GenMesh* mesh)
+{
+    const float radius = 0.55f * ballDiameter;
+    GenMaterial material = {shadowDiffuse, shadowDiffuse, shadowDiffuse, 1.0f, 0.0f, {0, 0, 0}, {0, 0, 0},
+                            "shadow.png"};
+    const int m = genAddMaterial(mesh, material);
+    const Vec3 up = {0, 1, 0};
+    const uint32_t centre = genAddVertex(mesh, GenVertex{Vec3{0, 0, 0}, up, 0.5f, 0.5f});
+    const uint32_t first = static_cast<uint32_t>(mesh->vertices.size());
+    for (int j = 0; j < shadowSides; j++) {
+        const double a = 6.283185307179586 * j / shadowSides;
+        const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+        genAddVertex(mesh, GenVertex{Vec3{radius * c, 0, radius * s}, up, 0.5f + 0.5f * c, 0.5f - 0.5f * s});
+    }
+    // Seen from above (+y) the angle runs counter-clockwise, so each fan
+    // triangle takes the next rim point first.
+    for (int j = 0; j < shadowSides; j++) {
+        const uint32_t a = first + j;
+        const uint32_t b = first + (j + 1) % shadowSides;
+        genAddTriangle(mesh, m, centre, b, a);
+    }
+}
+
+static void shadowImage(Image* out)
+{
+    float rim[3];
+    genClothMeanColor(1, rim);
+    const float core[3] = {0.08f, 0.10f, 0.09f};
+    const int n = shadowTexture;
+    out->width = n;
+    out->height = n;
+    out->rgba.assign(static_cast<size_t>(n) * n * 4, 255);
+    for (int y = 0; y < n; y++) {
+        for (int x = 0; x < n; x++) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // Dark under the ball, easing out to the cloth at the edge.
+            float t = (r - 0.45f) / 0.55f;
+            t = t < 0 ? 0 : t > 1 ? 1 : t;
+            t = t * t * (3 - 2 * t);
+            uint8_t* px = &out->rgba[(static_cast<size_t>(y) * n + x) * 4];
+            for (int k = 0; k < 3; k++)
+                px[k] = static_cast<uint8_t>((core[k] + (rim[k] - core[k]) * t) * 255.0f + 0.5f);
+        }
+    }
+}
+
+bool genShadow(const char* outDir)
+{
+    float diameter;
+    if (!genReadBallDiameter(outDir, &diameter))
+        return false;
+    const std::string dir = std::string(outDir) + "/balls/";
+    Image image;
+    shadowImage(&image);
+    if (!genWritePng((dir + "shadow.png").c_str(), image))
+        return false;
+    GenMesh mesh;
+    genShadowMesh(diameter, &mesh);
+    return genWriteXFile((dir + "shadow.x").c_str(), mesh);
+}
