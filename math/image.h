@@ -19,4 +19,6 @@ int decodeImageMemory(const uint8_t* data, size_t size, const char* name, Image*
 
 // Fills levels with the full mip chain of top: levels[0] is top, each next
 // level halves both sizes (never below 1) with a box filter, down to 1x1.
+// An odd size's last column or row is averaged into its neighbour's texel.
+// Leaves levels empty when top's size and pixel data disagree.
 void buildMipChain(const Image* top, std::vector<Image>* levels);
