@@ -244,6 +244,9 @@ int GlDevice::present()
         }
         captured = 1;
     }
+    // An off-screen swap is no flush: without this llvmpipe drops a frame
+    // that the next clear covers, and a headless frame would cost nothing.
+    glFlush();
     SDL_GL_SwapWindow(window);
     return 0;
 }
