@@ -36,14 +36,16 @@ float timeOfImpact(int j, int k)
     Vec3 n;
     vec3Normalize(&n, &rel);
     const float p = dx * n.x + dz * n.z;
-    const float e = std::sqrt(d * d - p * p);
+    // Dead on line, rounding can make d*d - p*p a hair negative; as a NaN it
+    // would read as a miss and let the ball run straight through.
+    const float closest = d * d - p * p;
+    const float e = closest > 0.0f ? std::sqrt(closest) : 0.0f;
     if (e > ballDiameter) {
         return 0.0f;
     }
     const float s = std::sqrt(ballDiameter * ballDiameter - e * e);
     const float c = p - s;
-    // A NaN from rounding (d*d - p*p a hair below zero) fails here too.
-    if (!(relLength >= c)) {
+    if (relLength < c) {
         return 0.0f;
     }
     return c / relLength;

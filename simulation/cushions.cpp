@@ -17,12 +17,11 @@ static void collideWithSegment(int k, const Vec3& a, const Vec3& b)
     if (!(d1 < length) || !(d2 < length)) {
         return;
     }
-    // A centre exactly on A lies on the segment's line: no angle to take.
-    float h = 0.0f;
-    if (d1 > 0.0f) {
-        const float cosPhi = (s.x * (p.x - a.x) + s.z * (p.z - a.z)) / (length * d1);
-        h = d1 * static_cast<float>(std::sin(arcCosClamped(cosPhi)));
-    }
+    // Distance from the segment's line. The cross product gives the same
+    // value as d1 * sin(acos(cos phi)) without its trouble: near the line
+    // the arc cosine loses most digits (h off by 1e-4 of a radius on a
+    // cushion a metre long) and a centre exactly on A divides by zero.
+    const float h = std::fabs(s.x * (p.z - a.z) - s.z * (p.x - a.x)) / length;
     if (!(h < ballRadius)) {
         return;
     }

@@ -9,9 +9,9 @@ constexpr float rollingFriction = 0.7f;  // share of speed lost per second
 constexpr float spinRate = 20.0f;        // radians of roll per unit travelled
 constexpr float stopSpeed = 0.1f;        // below this a ball is stopped
 
-// Ball contacts resolved in one step at most; the rest of such a frame is a
-// plain move in which balls may pass through each other.
-constexpr int maxContactsPerStep = 256;
+// Ball contacts resolved in one step at most (256); the rest of such a frame
+// is a plain move in which balls may pass through each other. Tests lower it.
+extern int32_t maxContactsPerStep;
 // Centres this share of a diameter apart from touching still count as
 // touching: the rounding left by a resolved contact.
 constexpr float touchTolerance = 1e-4f;

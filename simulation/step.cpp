@@ -6,6 +6,7 @@
 #include "simulation/balls.h"
 #include "sound/sound.h"
 
+int32_t maxContactsPerStep = 256;
 int32_t contactLimitHits = 0;
 
 static void rollBall(Ball& ball)
@@ -101,14 +102,14 @@ void simulationStep()
     float left = 1.0f;
     int contacts = 0;
     for (;;) {
-        if (contacts == maxContactsPerStep) {
-            // Give up resolving; the rest of the frame is a plain move.
-            contactLimitHits++;
-            break;
-        }
         int j = 0, k = 0;
         const float t = earliestContact(left, &j, &k);
         if (t < 0.0f) {
+            break;
+        }
+        if (contacts >= maxContactsPerStep) {
+            // Give up resolving; the rest of the frame is a plain move.
+            contactLimitHits++;
             break;
         }
         advanceAll(t);
