@@ -18,8 +18,9 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
-    noteLine(lines ? &lines->pocketCount : nullptr, scannerLine(&s));
-    scanText(&s, "%d\n%f\n", &t->pocketCount, &t->pocketRadius);
+    int line = scannerLine(&s);
+    int got = scanText(&s, "%d\n%f\n", &t->pocketCount, &t->pocketRadius);
+    noteLine(lines ? &lines->pocketCount : nullptr, got == 2 ? line : 0);
     for (int i = 0; i < t->pocketCount; i++) {
         if (i >= maxPockets) {
             if (scannerExhausted(&s)) {
@@ -33,18 +34,21 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
             scanText(&s, "%f,%f\n", &x, &z);
             continue;
         }
-        noteLine(lines ? &lines->pockets[i] : nullptr, scannerLine(&s));
-        scanText(&s, "%f,%f\n", &t->pockets[i].x, &t->pockets[i].z);
+        const int line = scannerLine(&s);
+        const int got = scanText(&s, "%f,%f\n", &t->pockets[i].x, &t->pockets[i].z);
+        noteLine(lines ? &lines->pockets[i] : nullptr, got == 2 ? line : 0);
         t->pockets[i].y = 0.0f;
     }
     scanText(&s, "%f\n", &t->tableHeight);
     scanText(&s, "%f\n", &camera->height);
     scanText(&s, "%f\n", &camera->distance);
-    noteLine(lines ? &lines->extent : nullptr, scannerLine(&s));
-    scanText(&s, "%f,%f\n", &t->tableExtentX, &t->tableExtentZ);
+    line = scannerLine(&s);
+    got = scanText(&s, "%f,%f\n", &t->tableExtentX, &t->tableExtentZ);
+    noteLine(lines ? &lines->extent : nullptr, got == 2 ? line : 0);
     scanText(&s, "%f\n", &camera->yaw);
-    noteLine(lines ? &lines->cameraLimits : nullptr, scannerLine(&s));
-    scanText(&s, "%f,%f\n", &t->cameraHeightMin, &t->cameraHeightMax);
+    line = scannerLine(&s);
+    got = scanText(&s, "%f,%f\n", &t->cameraHeightMin, &t->cameraHeightMax);
+    noteLine(lines ? &lines->cameraLimits : nullptr, got == 2 ? line : 0);
     return 0;
 }
 
@@ -54,11 +58,10 @@ static void readChainPoints(TextScanner* s, CushionChain* chain, int count, int*
     float x, z;
     for (int j = 0; j < count; j++) {
         if (chain && j < maxChainPoints) {
-            if (pointLines) {
-                pointLines[j] = scannerLine(s);
-            }
+            const int line = scannerLine(s);
             chain->points[j].y = 0.0f;
-            scanText(s, "%f,%f;\n", &chain->points[j].x, &chain->points[j].z);
+            const int got = scanText(s, "%f,%f;\n", &chain->points[j].x, &chain->points[j].z);
+            noteLine(pointLines ? &pointLines[j] : nullptr, got == 2 ? line : 0);
             continue;
         }
         if (scannerExhausted(s)) {
@@ -79,13 +82,15 @@ int readCushionFile(const char* path, TableDef* t, TableLines* lines)
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
-    noteLine(lines ? &lines->chainCount : nullptr, scannerLine(&s));
-    scanText(&s, "%d;\n", &t->cushionChainCount);
+    const int line = scannerLine(&s);
+    const int got = scanText(&s, "%d;\n", &t->cushionChainCount);
+    noteLine(lines ? &lines->chainCount : nullptr, got == 1 ? line : 0);
     for (int c = 0; c < t->cushionChainCount; c++) {
         if (c < maxCushionChains) {
             CushionChain* chain = &t->cushionChains[c];
-            noteLine(lines ? &lines->chains[c] : nullptr, scannerLine(&s));
-            scanText(&s, "%d;\n", &chain->pointCount);
+            const int chainLine = scannerLine(&s);
+            const int gotCount = scanText(&s, "%d;\n", &chain->pointCount);
+            noteLine(lines ? &lines->chains[c] : nullptr, gotCount == 1 ? chainLine : 0);
             readChainPoints(&s, chain, chain->pointCount, lines ? lines->points[c] : nullptr);
             continue;
         }
@@ -110,8 +115,8 @@ int readBallFile(const char* path, float* diameter, int* line)
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
-    noteLine(line, scannerLine(&s));
-    scanText(&s, "%f", diameter);
+    const int first = scannerLine(&s);
+    noteLine(line, scanText(&s, "%f", diameter) == 1 ? first : 0);
     return 0;
 }
 
@@ -121,10 +126,11 @@ int readCueFile(const char* path, CueValues* cue)
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
-    cue->pullLine = scannerLine(&s);
-    scanText(&s, "%f,%f\n", &cue->restOffset, &cue->pullLimit);
-    cue->distanceLine = scannerLine(&s);
-    scanText(&s, "%f,%f\n", &cue->distanceMin, &cue->distanceMax);
+    int line = scannerLine(&s);
+    cue->pullLine = scanText(&s, "%f,%f\n", &cue->restOffset, &cue->pullLimit) == 2 ? line : 0;
+    line = scannerLine(&s);
+    cue->distanceLine =
+        scanText(&s, "%f,%f\n", &cue->distanceMin, &cue->distanceMax) == 2 ? line : 0;
     return 0;
 }
 
@@ -135,8 +141,9 @@ int readRackFile(const char* path, int count, Vec3* positions, int* lines)
         return E_FAIL;
     }
     for (int i = 0; i < count; i++) {
-        noteLine(lines ? &lines[i] : nullptr, scannerLine(&s));
-        scanText(&s, "%f,%f\n", &positions[i].x, &positions[i].z);
+        const int line = scannerLine(&s);
+        const int got = scanText(&s, "%f,%f\n", &positions[i].x, &positions[i].z);
+        noteLine(lines ? &lines[i] : nullptr, got == 2 ? line : 0);
     }
     return 0;
 }

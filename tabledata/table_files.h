@@ -15,7 +15,8 @@ struct CameraStart {
     float yaw;
 };
 
-// Line numbers of the entries, for --check-data; 0 where nothing was read.
+// Line numbers of the entries, for --check-data; 0 where an entry could not
+// be read whole.
 struct TableLines {
     int pocketCount;
     int pockets[maxPockets];
@@ -31,7 +32,7 @@ struct CueValues {
     float pullLimit;
     float distanceMin;
     float distanceMax;
-    int pullLine;
+    int pullLine;       // 0 when the line could not be read whole
     int distanceLine;
 };
 
@@ -41,7 +42,8 @@ int readCushionFile(const char* path, TableDef* t, TableLines* lines);
 int readBallFile(const char* path, float* diameter, int* line);
 int readCueFile(const char* path, CueValues* cue);
 // count entries "%f,%f\n" into x and z of positions[0 .. count - 1] (count at
-// most ballCount; y untouched); lines may be null.
+// most ballCount; y untouched); lines may be null and get 0 for an entry
+// that could not be read whole.
 int readRackFile(const char* path, int count, Vec3* positions, int* lines);
 
 // "tables/table%d.txt" and friends; false when the name does not fit.

@@ -210,6 +210,10 @@ static void describeChar(const std::string& t, size_t pos, char* out, size_t siz
 {
     if (pos >= t.size()) {
         std::snprintf(out, size, "end of file");
+    } else if (t[pos] == ' ' || t[pos] == '\t') {
+        std::snprintf(out, size, "white space");
+    } else if (t[pos] == '\r' || t[pos] == '\n') {
+        std::snprintf(out, size, "end of line");
     } else if (t[pos] > ' ' && t[pos] < 127) {
         std::snprintf(out, size, "'%c'", t[pos]);
     } else {

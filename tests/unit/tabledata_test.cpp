@@ -1,0 +1,240 @@
+#include <cmath>
+#include <cstring>
+
+#include "data_dir.h"
+#include "math/status.h"
+#include "tabledata/table_files.h"
+#include "tabledata/tables.h"
+#include "tabledata/text_scanner.h"
+
+namespace {
+
+using TableFiles = DataDirTest;
+
+TEST_F(TableFiles, ReadsCrLfFilesWithValuesSharingALine)
+{
+    enter("tables/crlf");
+    const int before = reportCount();
+    ASSERT_EQ(loadEquipmentFiles(), 0);
+    EXPECT_EQ(reportCount(), before);
+
+    EXPECT_EQ(table.pocketCount, 2);
+    EXPECT_FLOAT_EQ(table.pocketRadius, 0.06f);
+    EXPECT_FLOAT_EQ(table.pockets[0].x, -1.0f);
+    EXPECT_FLOAT_EQ(table.pockets[1].z, -0.5f);
+    EXPECT_FLOAT_EQ(table.tableHeight, 0.8f);
+    EXPECT_FLOAT_EQ(cameraHeight, 1.25f);
+    EXPECT_FLOAT_EQ(cameraDistance, 0.9f);
+    EXPECT_FLOAT_EQ(table.tableExtentX, 2.0f);
+    EXPECT_FLOAT_EQ(table.tableExtentZ, 1.0f);
+    EXPECT_FLOAT_EQ(cameraYaw, -1.5707964f);
+    EXPECT_FLOAT_EQ(table.cameraHeightMin, 0.85f);
+    EXPECT_FLOAT_EQ(table.cameraHeightMax, 2.8f);
+
+    // A chain of 0 points reads no point line; one of 1 point has no segment.
+    ASSERT_EQ(table.cushionChainCount, 3);
+    EXPECT_EQ(table.cushionChains[0].pointCount, 0);
+    EXPECT_EQ(table.cushionChains[1].pointCount, 1);
+    EXPECT_FLOAT_EQ(table.cushionChains[1].points[0].x, 5.0f);
+    EXPECT_FLOAT_EQ(table.cushionChains[1].points[0].z, 6.0f);
+    EXPECT_EQ(table.cushionChains[2].pointCount, 2);
+    EXPECT_FLOAT_EQ(table.cushionChains[2].points[1].x, 1.0f);
+
+    EXPECT_FLOAT_EQ(ballDiameter, 0.05f);
+    EXPECT_FLOAT_EQ(ballRadius, 0.025f);
+    EXPECT_FLOAT_EQ(cueRestOffset, 0.02f);
+    EXPECT_FLOAT_EQ(cuePullLimit, 0.3f);
+    EXPECT_FLOAT_EQ(cameraDistanceMin, 0.3f);
+    EXPECT_FLOAT_EQ(cameraDistanceMax, 3.0f);
+}
+
+TEST_F(TableFiles, SpaceBeforeCommaStopsEveryLaterConversion)
+{
+    enter("tables/badcomma");
+    table.pockets[0].z = 11.0f;
+    table.pockets[1] = {12.0f, 0.0f, 13.0f};
+    table.tableHeight = 14.0f;
+    table.tableExtentX = 15.0f;
+    table.cameraHeightMax = 16.0f;
+    cameraHeight = 17.0f;
+    cameraYaw = 18.0f;
+    table.cushionChains[0].points[1].z = 19.0f;
+    table.cushionChains[0].points[2] = {20.0f, 0.0f, 21.0f};
+
+    const int before = reportCount();
+    ASSERT_EQ(loadTableFiles(), 0);
+    EXPECT_EQ(reportCount() - before, 2);  // one warning per file
+
+    EXPECT_EQ(table.pocketCount, 2);
+    EXPECT_FLOAT_EQ(table.pockets[0].x, 1.5f);  // read before the fault
+    EXPECT_FLOAT_EQ(table.pockets[0].z, 11.0f);
+    EXPECT_FLOAT_EQ(table.pockets[1].x, 12.0f);
+    EXPECT_FLOAT_EQ(table.pockets[1].z, 13.0f);
+    EXPECT_FLOAT_EQ(table.tableHeight, 14.0f);
+    EXPECT_FLOAT_EQ(table.tableExtentX, 15.0f);
+    EXPECT_FLOAT_EQ(table.cameraHeightMax, 16.0f);
+    EXPECT_FLOAT_EQ(cameraHeight, 17.0f);
+    EXPECT_FLOAT_EQ(cameraYaw, 18.0f);
+
+    const CushionChain& c = table.cushionChains[0];
+    EXPECT_EQ(c.pointCount, 3);
+    EXPECT_FLOAT_EQ(c.points[0].z, 2.0f);
+    EXPECT_FLOAT_EQ(c.points[1].x, 3.0f);
+    EXPECT_FLOAT_EQ(c.points[1].z, 19.0f);
+    EXPECT_FLOAT_EQ(c.points[2].x, 20.0f);
+}
+
+TEST_F(TableFiles, SurplusEntriesAreDroppedAndTheRestStillReads)
+{
+    enter("tables/surplus");
+    const int before = reportCount();
+    ASSERT_EQ(loadTableFiles(), 0);
+    EXPECT_EQ(reportCount() - before, 3);  // pockets, points, chains
+
+    EXPECT_EQ(table.pocketCount, 12);
+    EXPECT_FLOAT_EQ(table.pockets[maxPockets - 1].x, 9.0f);
+    EXPECT_FLOAT_EQ(table.tableHeight, 0.7f);
+    EXPECT_FLOAT_EQ(cameraYaw, -1.0f);
+    EXPECT_FLOAT_EQ(table.cameraHeightMax, 2.5f);
+
+    EXPECT_EQ(table.cushionChainCount, 11);
+    EXPECT_EQ(table.cushionChains[0].pointCount, 9);
+    EXPECT_FLOAT_EQ(table.cushionChains[0].points[maxChainPoints - 1].x, 6.0f);
+    // Chains after the long one keep their meaning.
+    EXPECT_EQ(table.cushionChains[1].pointCount, 2);
+    EXPECT_FLOAT_EQ(table.cushionChains[1].points[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(table.cushionChains[9].points[1].x, 9.0f);
+    EXPECT_FLOAT_EQ(table.cushionChains[9].points[1].z, 1.0f);
+}
+
+TEST_F(TableFiles, CountsBelowOneReadNoList)
+{
+    enter("tables/counts");
+    ASSERT_EQ(loadTableFiles(), 0);
+    EXPECT_EQ(table.pocketCount, -2);
+    EXPECT_FLOAT_EQ(table.tableHeight, 0.75f);  // the line after the radius
+    EXPECT_FLOAT_EQ(table.cameraHeightMax, 2.0f);
+    EXPECT_EQ(table.cushionChainCount, 2);
+    EXPECT_EQ(table.cushionChains[0].pointCount, -3);
+    EXPECT_EQ(table.cushionChains[1].pointCount, 2);
+    EXPECT_FLOAT_EQ(table.cushionChains[1].points[1].x, 1.0f);
+}
+
+TEST_F(TableFiles, MissingFilesFailAndChangeOnlyWhatWasRead)
+{
+    enter("tables/crlf");
+    tableIndex = 7;
+    table.tableHeight = 3.0f;
+    cameraHeight = 4.0f;
+    TableDef snapshot;
+    std::memcpy(&snapshot, &table, sizeof table);
+    EXPECT_EQ(loadTableFiles(), E_FAIL);
+    EXPECT_EQ(std::memcmp(&snapshot, &table, sizeof table), 0);
+    EXPECT_FLOAT_EQ(cameraHeight, 4.0f);
+    // The rack runs whatever the table reading gave; this directory has none.
+    EXPECT_EQ(reloadTable(), E_FAIL);
+
+    // Table read, cushions missing: the old chains stay.
+    enter("tables/nocush");
+    tableIndex = 0;
+    table.cushionChainCount = 1;
+    table.cushionChains[0].pointCount = 2;
+    table.cushionChains[0].points[1].x = 8.0f;
+    EXPECT_EQ(loadEquipmentFiles(), E_FAIL);
+    EXPECT_FLOAT_EQ(table.tableHeight, 0.6f);
+    EXPECT_FLOAT_EQ(cameraYaw, 0.5f);
+    EXPECT_EQ(table.cushionChainCount, 1);
+    EXPECT_FLOAT_EQ(table.cushionChains[0].points[1].x, 8.0f);
+    EXPECT_FLOAT_EQ(ballDiameter, 0.0f);
+
+    // Table files there, ball file missing: the cue file is not read either.
+    enter("tables/counts");
+    cueRestOffset = 5.0f;
+    EXPECT_EQ(loadEquipmentFiles(), E_FAIL);
+    EXPECT_FLOAT_EQ(table.tableHeight, 0.75f);
+    EXPECT_FLOAT_EQ(ballRadius, 0.0f);
+    EXPECT_FLOAT_EQ(cueRestOffset, 5.0f);
+}
+
+TEST_F(TableFiles, ShippedTablesLoad)
+{
+    enter(std::string(BAIZE_FIXTURES) + "/../../data");
+    for (int i : {1, 2, 0}) {
+        tableIndex = i;
+        const int before = reportCount();
+        ASSERT_EQ(loadTableFiles(), 0) << i;
+        EXPECT_EQ(reportCount(), before) << i;
+        EXPECT_EQ(table.pocketCount, 6);
+        EXPECT_EQ(table.cushionChainCount, 6);
+        EXPECT_NEAR(table.tableHeight, 0.8f, 0.05f);
+    }
+}
+
+// One pattern applied to text; what was stored and where reading stopped.
+struct ScanCase {
+    const char* text;
+    const char* pattern;
+    int stored;
+    int32_t i;
+    float f;
+    size_t stop;
+};
+
+TEST(TextScanner, FollowsTheScanfRules)
+{
+    const float inf = INFINITY;
+    const ScanCase cases[] = {
+        {"  -12\n3.5e2\n", "%d\n%f\n", 2, -12, 350.0f, 12},
+        {"7 ; 1", "%d;%f", 1, 7, -1.0f, 1},          // ';' must follow at once
+        {"7;\r\n\r\n.5x", "%d;\n%f", 2, 7, 0.5f, 8},  // CR LF is white space
+        {"+4 1e", "%d %f", 2, 4, 1.0f, 4},            // "1e" has no exponent
+        {"x1", "%d %f", 0, -1, -1.0f, 0},
+        {"", "%d", 0, -1, -1.0f, 0},
+        {"99999999999 -inf", "%d %f", 2, INT32_MAX, -inf, 16},
+        {"-99999999999", "%d", 1, INT32_MIN, -1.0f, 12},
+        {"3.9,", "%d,%f", 1, 3, -1.0f, 1},            // %d stops at '.'
+        {"- 1", "%f", 0, -1, -1.0f, 0},
+        {"1.5 ,2", "%f,%f", 1, -1, 1.5f, 3},
+    };
+    setReportsQuiet(1);
+    for (const ScanCase& c : cases) {
+        TextScanner s{"case", c.text, 0, 0};
+        int32_t i = -1;
+        float f = -1.0f;
+        int stored;
+        if (std::strchr(c.pattern, 'd') && std::strchr(c.pattern, 'f')) {
+            stored = scanText(&s, c.pattern, &i, &f);
+        } else if (std::strchr(c.pattern, 'd')) {
+            stored = scanText(&s, c.pattern, &i);
+        } else if (std::strstr(c.pattern, "%f,%f")) {
+            float unused = -1.0f;
+            stored = scanText(&s, c.pattern, &f, &unused);
+        } else {
+            stored = scanText(&s, c.pattern, &f);
+        }
+        EXPECT_EQ(stored, c.stored) << c.text;
+        EXPECT_EQ(i, c.i) << c.text;
+        EXPECT_EQ(f, c.f) << c.text;
+        EXPECT_EQ(s.pos, c.stop) << c.text;
+    }
+    setReportsQuiet(0);
+}
+
+TEST(TextScanner, ReportsFirstFailureWithItsLineOnly)
+{
+    setReportsQuiet(1);
+    TextScanner s{"f.txt", "1\n\n2 ,3\n", 0, 0};
+    float a = 0, b = 0;
+    const int before = reportCount();
+    scanText(&s, "%f\n", &a);
+    EXPECT_EQ(scannerLine(&s), 3);
+    scanText(&s, "%f,%f", &a, &b);
+    scanText(&s, "%f,%f", &a, &b);
+    EXPECT_EQ(reportCount() - before, 1);
+    EXPECT_EQ(scannerLine(&s), 3);
+    EXPECT_TRUE(scannerExhausted(&s));
+    EXPECT_FLOAT_EQ(a, 2.0f);
+    setReportsQuiet(0);
+}
+
+}  // namespace
