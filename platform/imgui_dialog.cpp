@@ -154,6 +154,9 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
     ImGui_ImplOpenGL3_Init("#version 330");
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    // Without a window manager nobody else gives it the keyboard, and
+    // ImGui follows the mouse only in the focused window.
+    SDL_SetWindowInputFocus(window);
     dialogWindow = window;
 
     int outcome = -1;
@@ -186,13 +189,19 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
         if (!SDL_WaitEventTimeout(&e, 1000)) {
             continue;
         }
-        do {
+        // A press and its release must reach ImGui in different frames, or
+        // a quick click is lost: a frame after every button event.
+        for (;;) {
             ImGui_ImplSDL2_ProcessEvent(&e);
             const int key = dialogKey(&e);
             if (key >= 0) {
                 outcome = key;
             }
-        } while (outcome < 0 && SDL_PollEvent(&e));
+            const bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+            if (outcome >= 0 || button || !SDL_PollEvent(&e)) {
+                break;
+            }
+        }
         framesToDraw = 2;
     }
 

@@ -64,6 +64,8 @@ void platformShowMainWindow()
     }
     SDL_ShowWindow(sdlPlatform.window);
     SDL_RaiseWindow(sdlPlatform.window);
+    // Raising asks a window manager; with none (Xvfb) take the focus directly.
+    SDL_SetWindowInputFocus(sdlPlatform.window);
 }
 
 int platformHasMainWindow()
