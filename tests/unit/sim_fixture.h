@@ -1,7 +1,8 @@
 // A small table built in code for the simulation tests: 2 x 1 units, cloth
 // at height 1, balls of diameter 1/16 (exact in binary, so contact distances
-// come out exact), six pockets and cushion lines one radius outside the
-// rectangle, broken at the pockets.
+// come out exact), six pockets and cushion lines half a radius outside the
+// rectangle (so a ball held at its edge still lies on a cushion), broken at
+// the pockets.
 #pragma once
 
 #include <cmath>
@@ -72,7 +73,7 @@ inline void setUpTable()
     }
     // Walked with the playing area on the right: top +x, right -z,
     // bottom -x, left +z.
-    const float x = 1.0f + radius, z = 0.5f + radius, gap = 0.1f;
+    const float x = 1.0f + radius * 0.5f, z = 0.5f + radius * 0.5f, gap = 0.1f;
     const float top1[2][2] = {{-1 + gap, z}, {-gap, z}};
     const float top2[2][2] = {{gap, z}, {1 - gap, z}};
     const float right[2][2] = {{x, 0.5f - gap}, {x, -0.5f + gap}};
