@@ -53,6 +53,7 @@ TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
     placeBalls();
     ASSERT_EQ(renderFrame(), 0);
     ASSERT_EQ(device.misuseCount, 0);
+    ASSERT_EQ(device.droppedCalls, 0u);
 
     std::vector<GpuMesh*> expected = {tableModels[0].mesh, tableModels[0].mesh, sceneModel.mesh,
                                       ballMesh(0), shadowModel.mesh, ballMesh(1),

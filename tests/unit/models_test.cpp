@@ -88,6 +88,24 @@ protected:
     std::string errors;
 };
 
+// The balance checks below rely on the recorder noticing misuse.
+TEST(RecordingDeviceTest, CountsMisuse)
+{
+    RecordingDevice device;
+    GpuMesh* mesh = device.makeMesh(2);
+    GpuTexture* texture = device.makeTexture();
+    device.drawSubset(mesh, 1);
+    EXPECT_EQ(device.misuseCount, 0);
+    device.drawSubset(mesh, 2);  // no such subset
+    device.releaseTexture(texture);
+    device.releaseTexture(texture);
+    device.setTexture(0, texture);  // released
+    device.releaseMesh(reinterpret_cast<GpuMesh*>(texture));  // never handed out
+    EXPECT_EQ(device.misuseCount, 4);
+    EXPECT_EQ(device.texturesReleased, 1);
+    EXPECT_EQ(device.meshesReleased, 0);
+}
+
 TEST_F(ModelsTest, LoadsEveryModelAndTexture)
 {
     ASSERT_EQ(loadCapturingErrors(), 0) << errors;
