@@ -1,0 +1,479 @@
+// The generated table models and room, read back with the game's own .x
+// reader: cloth where the physics has its bed, holes where it has pockets,
+// cushions along the chains, a clear view of the balls out of play.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "math/status.h"
+#include "math/xfile.h"
+#include "tabledata/tables.h"
+#include "tools/gen/gen.h"
+#include "tools/gen/scene_model.h"
+#include "tools/gen/tables_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int tableModelCount = 3;
+
+struct Generated {
+    bool ok = false;
+    std::string failure;
+    TableDef defs[tableModelCount];
+    float radius = 0.0f;
+    MeshData tables[tableModelCount];
+    MeshData scene;
+};
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Copies the shipped text files into dir and runs the table and room
+// builders there, as the generator does.
+bool generateInto(const fs::path& dir, std::string* failure)
+{
+    const fs::path data = fs::path(BAIZE_FIXTURES) / ".." / ".." / "data";
+    fs::remove_all(dir);
+    for (const char* sub : {"tables", "balls", "cues"}) {
+        fs::create_directories(dir / sub);
+    }
+    for (const auto& entry : fs::directory_iterator(data / "tables")) {
+        if (entry.path().extension() == ".txt") {
+            fs::copy_file(entry.path(), dir / "tables" / entry.path().filename());
+        }
+    }
+    fs::copy_file(data / "balls" / "balls.txt", dir / "balls" / "balls.txt");
+    fs::copy_file(data / "cues" / "cues.txt", dir / "cues" / "cues.txt");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    bool ok = genTables(dir.c_str()) && genScene(dir.c_str());
+    fs::current_path(old);
+    if (!ok) {
+        *failure = "generation failed in " + dir.string();
+    }
+    return ok;
+}
+
+const Generated& generated()
+{
+    static Generated g;
+    static bool done = false;
+    if (done) {
+        return g;
+    }
+    done = true;
+    const fs::path dir = fs::temp_directory_path() / ("baize_gen_tables_" + std::to_string(getpid()));
+    if (!generateInto(dir, &g.failure)) {
+        return g;
+    }
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    char error[512];
+    g.ok = true;
+    for (int t = 0; t < tableModelCount && g.ok; ++t) {
+        tableIndex = t;
+        g.ok = loadEquipmentFiles() == 0;
+        g.defs[t] = table;
+        g.radius = ballRadius;
+        std::string path = "tables/table" + std::to_string(t) + ".x";
+        if (g.ok && readXFile(path.c_str(), &g.tables[t], error, sizeof error) != 0) {
+            g.failure = error;
+            g.ok = false;
+        }
+    }
+    tableIndex = 0;
+    if (g.ok && readXFile("scenes/scene.x", &g.scene, error, sizeof error) != 0) {
+        g.failure = error;
+        g.ok = false;
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+    return g;
+}
+
+Vec3 sub(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dot(Vec3 a, Vec3 b) { return (double)a.x * b.x + (double)a.y * b.y + (double)a.z * b.z; }
+Vec3 cross(Vec3 a, Vec3 b)
+{
+    return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Where segment p..q crosses triangle a, b, c (either side), as a point.
+bool segmentHits(Vec3 p, Vec3 q, Vec3 a, Vec3 b, Vec3 c, Vec3* hit)
+{
+    Vec3 d = sub(q, p), e1 = sub(b, a), e2 = sub(c, a);
+    Vec3 h = cross(d, e2);
+    double det = dot(e1, h);
+    if (std::fabs(det) < 1e-12) {
+        return false;
+    }
+    Vec3 s = sub(p, a);
+    double u = dot(s, h) / det;
+    if (u < 0.0 || u > 1.0) {
+        return false;
+    }
+    Vec3 qv = cross(s, e1);
+    double v = dot(d, qv) / det;
+    if (v < 0.0 || u + v > 1.0) {
+        return false;
+    }
+    double t = dot(e2, qv) / det;
+    if (t < 0.0 || t > 1.0) {
+        return false;
+    }
+    *hit = Vec3{(float)(p.x + t * d.x), (float)(p.y + t * d.y), (float)(p.z + t * d.z)};
+    return true;
+}
+
+// Materials whose triangles segment p..q crosses, with the highest hit of each.
+struct Hit {
+    int material;
+    float y;
+};
+std::vector<Hit> hits(const MeshData& mesh, Vec3 p, Vec3 q)
+{
+    std::vector<Hit> out;
+    for (size_t m = 0; m < mesh.subsets.size(); ++m) {
+        const MeshSubset& s = mesh.subsets[m];
+        bool found = false;
+        float best = -1e9f;
+        for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; i += 3) {
+            Vec3 hit;
+            if (segmentHits(p, q, mesh.vertices[mesh.indices[i]].position,
+                            mesh.vertices[mesh.indices[i + 1]].position,
+                            mesh.vertices[mesh.indices[i + 2]].position, &hit)) {
+                found = true;
+                best = std::max(best, hit.y);
+            }
+        }
+        if (found) {
+            out.push_back(Hit{(int)m, best});
+        }
+    }
+    return out;
+}
+
+std::vector<int> clothMaterials(const MeshData& mesh)
+{
+    std::vector<int> out;
+    for (size_t m = 0; m < mesh.materials.size(); ++m) {
+        if (std::strcmp(mesh.materials[m].textureName, "cloth1.jpg") == 0) {
+            out.push_back((int)m);
+        }
+    }
+    return out;
+}
+
+class GenTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Generated& g = generated();
+        ASSERT_TRUE(g.ok) << g.failure;
+    }
+};
+
+// The bed is the first cloth material, the cushions the second.
+TEST_F(GenTablesTest, ClothAndCushionsAreTheOnlyClothMaterials)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        ASSERT_LE(mesh.materials.size(), 20u);
+        std::vector<int> cloth = clothMaterials(mesh);
+        ASSERT_EQ(cloth.size(), 2u);
+        for (int which = 0; which < 2; ++which) {
+            const MeshSubset& s = mesh.subsets[cloth[which]];
+            ASSERT_GT(s.indexCount, 0u);
+            float lo = 1e9f, hi = -1e9f, xMax = 0.0f;
+            for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; ++i) {
+                const Vec3& p = mesh.vertices[mesh.indices[i]].position;
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+                xMax = std::max(xMax, std::fabs(p.x));
+            }
+            EXPECT_NEAR(lo, def.tableHeight, 1e-5f);
+            if (which == 0) {
+                EXPECT_NEAR(hi, def.tableHeight, 1e-5f);
+                EXPECT_GT(xMax, 0.5f * def.tableExtentX + g.radius);
+            } else {
+                EXPECT_GT(hi, def.tableHeight + 0.03f);
+                EXPECT_LT(hi, def.tableHeight + 0.05f);
+            }
+        }
+        // Other materials exist and none of them is cloth-textured.
+        EXPECT_GE(mesh.materials.size(), 4u);
+    }
+}
+
+// Front faces by winding, (b - a) x (c - a), and the stored normals agree.
+TEST_F(GenTablesTest, WindingAgreesWithNormals)
+{
+    const Generated& g = generated();
+    const MeshData* meshes[] = {&g.tables[0], &g.tables[1], &g.tables[2], &g.scene};
+    for (const MeshData* mesh : meshes) {
+        int wrong = 0;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const MeshVertex& a = mesh->vertices[mesh->indices[i]];
+            const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
+            Vec3 front = cross(sub(b.position, a.position), sub(c.position, a.position));
+            for (const MeshVertex* v : {&a, &b, &c}) {
+                if (dot(front, v->normal) <= 0.0) {
+                    ++wrong;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(GenTablesTest, PocketsAreOpenHolesWithACupBelow)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        const int bed = clothMaterials(mesh)[0];
+        const float h = def.tableHeight;
+        auto bedHit = [&](float x, float z) {
+            for (const Hit& hit : hits(mesh, Vec3{x, h + 1.0f, z}, Vec3{x, h - 1.0f, z})) {
+                if (hit.material == bed) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(bedHit(0.0f, 0.0f));
+        EXPECT_TRUE(bedHit(0.3f * def.tableExtentX, -0.3f * def.tableExtentZ));
+        ASSERT_GT(def.pocketCount, 0);
+        for (int i = 0; i < def.pocketCount; ++i) {
+            const Pocket& p = def.pockets[i];
+            SCOPED_TRACE(i);
+            // Nothing where a ball is caught, and a dark cup below the hole.
+            for (int k = 0; k < 9; ++k) {
+                float r = k == 0 ? 0.0f : 0.95f * def.pocketRadius;
+                float a = 0.785398f * k;
+                EXPECT_FALSE(bedHit(p.x + r * std::cos(a), p.z + r * std::sin(a))) << k;
+            }
+            std::vector<Hit> down = hits(mesh, Vec3{p.x, h + 1.0f, p.z}, Vec3{p.x, 0.0f, p.z});
+            ASSERT_FALSE(down.empty());
+            float top = -1.0f;
+            for (const Hit& hit : down) {
+                top = std::max(top, hit.y);
+            }
+            EXPECT_LT(top, h - 0.05f);
+        }
+    }
+}
+
+// Balls roll on bare cloth up to the cushion noses, and every chain has a
+// cushion just behind it.
+TEST_F(GenTablesTest, PlayingAreaIsClearAndCushionsLineIt)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        const int cushion = clothMaterials(mesh)[1];
+        const float h = def.tableHeight;
+        for (int i = 0; i <= 10; ++i) {
+            for (int j = 0; j <= 6; ++j) {
+                float x = def.tableExtentX * (i / 10.0f - 0.5f);
+                float z = def.tableExtentZ * (j / 6.0f - 0.5f);
+                for (const Hit& hit : hits(mesh, Vec3{x, h + 1.0f, z}, Vec3{x, h - 1.0f, z})) {
+                    EXPECT_LE(hit.y, h + 0.0015f) << x << "," << z << " material " << hit.material;
+                }
+            }
+        }
+        ASSERT_GT(def.cushionChainCount, 0);
+        for (int c = 0; c < def.cushionChainCount; ++c) {
+            const CushionChain& chain = def.cushionChains[c];
+            for (int j = 0; j + 1 < chain.pointCount; ++j) {
+                Vec3 a = chain.points[j], b = chain.points[j + 1];
+                float len = std::hypot(b.x - a.x, b.z - a.z);
+                // Into the cushion along the segment's normal.
+                float nx = -(b.z - a.z) / len, nz = (b.x - a.x) / len;
+                float x = 0.5f * (a.x + b.x) + 0.02f * nx, z = 0.5f * (a.z + b.z) + 0.02f * nz;
+                bool found = false;
+                for (const Hit& hit : hits(mesh, Vec3{x, h + 1.0f, z}, Vec3{x, h, z})) {
+                    found = found || (hit.material == cushion && hit.y > h + 0.03f);
+                }
+                EXPECT_TRUE(found) << "chain " << c << " segment " << j;
+            }
+        }
+    }
+}
+
+// The game shows the balls out of play in a row inside the +z side.
+TEST_F(GenTablesTest, BallTrayShowsTheRowFromThePlayersSide)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        const float d = 2.0f * g.radius;
+        for (int k = 0; k <= 22; ++k) {
+            Vec3 ball{k * d - 0.25f * def.tableExtentX, def.tableHeight - 0.37f,
+                      0.5f * def.tableExtentZ};
+            // Level, and from a standing player's eye a metre out.
+            EXPECT_TRUE(hits(mesh, ball, Vec3{ball.x, ball.y, ball.z + 1.0f}).empty()) << k;
+            EXPECT_TRUE(hits(mesh, ball, Vec3{ball.x, ball.y + 0.6f, ball.z + 1.0f}).empty()) << k;
+            // Resting on the tray.
+            std::vector<Hit> below =
+                hits(mesh, ball, Vec3{ball.x, ball.y - g.radius - 0.01f, ball.z});
+            ASSERT_EQ(below.size(), 1u) << k;
+            EXPECT_NEAR(below[0].y, ball.y - g.radius, 1e-4f) << k;
+        }
+    }
+}
+
+TEST_F(GenTablesTest, RoomSurroundsTheTableFacingIn)
+{
+    const MeshData& scene = generated().scene;
+    ASSERT_GE(scene.subsets.size(), 4u);
+    // Floor, walls and ceiling come first and face the middle of the room.
+    const Vec3 middle{0.0f, 0.5f * sceneRoomHeight, 0.0f};
+    for (int m = 0; m < 3; ++m) {
+        const MeshSubset& s = scene.subsets[m];
+        ASSERT_GT(s.indexCount, 0u);
+        for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; i += 3) {
+            Vec3 a = scene.vertices[scene.indices[i]].position;
+            Vec3 b = scene.vertices[scene.indices[i + 1]].position;
+            Vec3 c = scene.vertices[scene.indices[i + 2]].position;
+            ASSERT_GT(dot(cross(sub(b, a), sub(c, a)), sub(middle, a)), 0.0) << m;
+        }
+    }
+    float reach = 0.0f, lowest = 1.0f;
+    for (const MeshVertex& v : scene.vertices) {
+        reach = std::max(reach, std::sqrt((float)dot(v.position, v.position)));
+        lowest = std::min(lowest, v.position.y);
+    }
+    EXPECT_LT(reach, 50.0f);
+    EXPECT_GT(reach, 4.0f);
+    EXPECT_FLOAT_EQ(lowest, 0.0f);
+    // A lit lamp over the table: something emissive that faces down there.
+    bool lamp = false;
+    for (size_t m = 0; m < scene.materials.size(); ++m) {
+        if (scene.materials[m].material.emissive.r < 0.5f) {
+            continue;
+        }
+        for (const Hit& hit : hits(scene, Vec3{0.0f, 1.0f, 0.0f}, Vec3{0.0f, 2.9f, 0.0f})) {
+            lamp = lamp || hit.material == (int)m;
+        }
+    }
+    EXPECT_TRUE(lamp);
+}
+
+TEST(GenTables, SameBytesOnEveryRun)
+{
+    const fs::path a = fs::temp_directory_path() / ("baize_gen_tables_a_" + std::to_string(getpid()));
+    const fs::path b = fs::temp_directory_path() / ("baize_gen_tables_b_" + std::to_string(getpid()));
+    std::string failure;
+    ASSERT_TRUE(generateInto(a, &failure)) << failure;
+    ASSERT_TRUE(generateInto(b, &failure)) << failure;
+    int compared = 0;
+    for (const char* sub : {"tables", "scenes"}) {
+        for (const auto& entry : fs::directory_iterator(a / sub)) {
+            if (entry.path().extension() == ".txt") {
+                continue;
+            }
+            fs::path other = b / sub / entry.path().filename();
+            ASSERT_TRUE(fs::exists(other)) << other;
+            EXPECT_EQ(readBytes(entry.path()), readBytes(other)) << entry.path().filename();
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 3 + 3 + 1);
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+// Values no table can be made of are refused by name; odd but harmless
+// ones (no pockets, one-point chains, repeated points) still build.
+TEST(GenTables, ValuesAreCheckedBeforeBuilding)
+{
+    TableDef good{};
+    good.tableHeight = 0.8f;
+    good.tableExtentX = 2.0f;
+    good.tableExtentZ = 1.0f;
+    good.pocketCount = 1;
+    good.pocketRadius = 0.06f;
+    good.pockets[0] = Vec3{1.0f, 0.0f, 0.5f};
+    const TableDef savedTable = table;
+    const float savedRadius = ballRadius, savedDiameter = ballDiameter;
+    ballDiameter = 0.057f;
+    ballRadius = 0.0285f;
+    setReportsQuiet(1);
+
+    struct Case {
+        const char* name;
+        void (*spoil)(TableDef*);
+    };
+    const Case bad[] = {
+        {"nan height", [](TableDef* d) { d->tableHeight = std::nanf(""); }},
+        {"zero extent", [](TableDef* d) { d->tableExtentX = 0.0f; }},
+        {"too many pockets", [](TableDef* d) { d->pocketCount = maxPockets + 1; }},
+        {"no pocket radius", [](TableDef* d) { d->pocketRadius = 0.0f; }},
+        {"pocket far away", [](TableDef* d) { d->pockets[0].x = 1e30f; }},
+        {"negative chains", [](TableDef* d) { d->cushionChainCount = -1; }},
+        {"chain point nan",
+         [](TableDef* d) {
+             d->cushionChainCount = 1;
+             d->cushionChains[0].pointCount = 2;
+             d->cushionChains[0].points[1].x = std::nanf("");
+         }},
+    };
+    for (const Case& c : bad) {
+        table = good;
+        c.spoil(&table);
+        GenMesh mesh;
+        int before = reportCount();
+        EXPECT_FALSE(tabBuildTable(0, &mesh, nullptr)) << c.name;
+        EXPECT_GT(reportCount(), before) << c.name;
+    }
+
+    table = good;
+    table.pocketCount = 0;
+    table.cushionChainCount = 3;
+    table.cushionChains[0].pointCount = 1;  // no segment
+    table.cushionChains[1].pointCount = 3;  // a repeated point
+    table.cushionChains[1].points[0] = Vec3{-0.9f, 0.0f, 0.53f};
+    table.cushionChains[1].points[1] = Vec3{-0.9f, 0.0f, 0.53f};
+    table.cushionChains[1].points[2] = Vec3{0.9f, 0.0f, 0.53f};
+    table.cushionChains[2].pointCount = 0;
+    GenMesh mesh;
+    TableFrame frame{};
+    EXPECT_TRUE(tabBuildTable(1, &mesh, &frame));
+    EXPECT_FALSE(mesh.indices.empty());
+    EXPECT_FLOAT_EQ(frame.clothY, 0.8f);
+    EXPECT_GT(frame.railInZ, 0.53f);
+    for (size_t i = 0; i < mesh.faceMaterials.size(); ++i) {
+        ASSERT_LT(mesh.faceMaterials[i], mesh.materials.size());
+    }
+
+    setReportsQuiet(0);
+    table = savedTable;
+    ballRadius = savedRadius;
+    ballDiameter = savedDiameter;
+}
+
+}  // namespace

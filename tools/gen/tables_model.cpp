@@ -1,0 +1,605 @@
+#include "tools/gen/tables_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "math/status.h"
+#include "tabledata/tables.h"
+#include "tools/gen/tables_geom.h"
+
+namespace {
+
+// What distinguishes the three tables beyond their files.
+struct TableLook {
+    int wood;             // texture table_wood<wood>.jpg
+    float cushionWidth;   // nose to rail, metres
+    float railWidth;
+    float woodDiffuse;
+    int legsPerSide;      // 2 at the corners, 3 adds a middle pair
+    bool turnedLegs;
+    float legScale;
+    bool sights;
+    bool snookerLines;
+};
+
+const TableLook looks[3] = {
+    {0, 0.045f, 0.11f, 0.70f, 2, false, 1.0f, true, false},
+    {1, 0.050f, 0.13f, 0.72f, 2, true, 1.0f, true, false},
+    {2, 0.050f, 0.15f, 0.80f, 3, true, 1.3f, false, true},
+};
+
+enum {
+    matCloth,
+    matCushion,
+    matWood,
+    matLeather,
+    matSight,
+    matLine,
+    matCount
+};
+
+struct Builder {
+    GenMesh* mesh;
+    const TableLook* look;
+    TableFrame f;
+    float noseY;
+    float railBottomY, bodyBottomY;
+    float apronX, apronZ;
+    std::vector<TabHole> holes;
+    int mat[matCount];
+};
+
+}  // namespace
+
+static GenMaterial material(float diffuse, const char* texture)
+{
+    GenMaterial m{};
+    m.r = m.g = m.b = diffuse;
+    m.a = 1.0f;
+    m.power = 0.0f;
+    m.texture = texture ? texture : "";
+    return m;
+}
+
+static PlanarUv uvFlat(float metresU, float metresV)
+{
+    return PlanarUv{{1.0f / metresU, 0, 0}, 0.0f, {0, 0, 1.0f / metresV}, 0.0f};
+}
+
+// Grain along x on faces of constant z, and along z on faces of constant x.
+static PlanarUv uvWallX() { return PlanarUv{{1.0f, 0, 0}, 0.0f, {0, -2.0f, 0}, 0.0f}; }
+static PlanarUv uvWallZ() { return PlanarUv{{0, 0, 1.0f}, 0.0f, {0, -2.0f, 0}, 0.0f}; }
+
+static bool checkValues(int t)
+{
+    const char* problem = nullptr;
+    if (!(ballRadius > 0.001f && ballRadius < 0.5f)) {
+        problem = "ball diameter out of range in balls/balls.txt";
+    } else if (!(table.tableHeight > 0.2f && table.tableHeight < 5.0f)) {
+        problem = "cloth height out of range";
+    } else if (!(table.tableExtentX > 0.1f && table.tableExtentX < 50.0f &&
+                 table.tableExtentZ > 0.1f && table.tableExtentZ < 50.0f)) {
+        problem = "table extents out of range";
+    } else if (table.pocketCount < 0 || table.pocketCount > maxPockets) {
+        problem = "pocket count out of range";
+    } else if (table.pocketCount > 0 && !(table.pocketRadius > 0.0f && table.pocketRadius < 1.0f)) {
+        problem = "pocket radius out of range";
+    } else if (table.cushionChainCount < 0 || table.cushionChainCount > maxCushionChains) {
+        problem = "cushion chain count out of range";
+    }
+    for (int i = 0; !problem && i < table.pocketCount; ++i) {
+        const Pocket& p = table.pockets[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.z) || std::fabs(p.x) > 50.0f ||
+            std::fabs(p.z) > 50.0f) {
+            problem = "pocket position out of range";
+        }
+    }
+    for (int c = 0; !problem && c < table.cushionChainCount; ++c) {
+        const CushionChain& chain = table.cushionChains[c];
+        for (int j = 0; j < std::min(chain.pointCount, maxChainPoints); ++j) {
+            const Vec3& p = chain.points[j];
+            if (!std::isfinite(p.x) || !std::isfinite(p.z) || std::fabs(p.x) > 50.0f ||
+                std::fabs(p.z) > 50.0f) {
+                problem = "cushion point out of range";
+            }
+        }
+    }
+    if (problem) {
+        reportError("tables/table%d.txt, tables/cush%d.txt: %s; table model not built", t, t,
+                    problem);
+        return false;
+    }
+    return true;
+}
+
+// Points of a chain with repeated points dropped.
+static int chainPoints(const CushionChain& chain, P2* out)
+{
+    int n = 0;
+    for (int j = 0; j < std::min(chain.pointCount, maxChainPoints); ++j) {
+        P2 p{chain.points[j].x, chain.points[j].z};
+        if (n > 0 && std::fabs(p.x - out[n - 1].x) + std::fabs(p.z - out[n - 1].z) < 1e-5f) {
+            continue;
+        }
+        out[n++] = p;
+    }
+    return n;
+}
+
+// Unit normal of the segment a -> b pointing into the cushion.
+static P2 segmentNormal(P2 a, P2 b)
+{
+    float nx = -(b.z - a.z), nz = b.x - a.x;
+    float len = std::sqrt(nx * nx + nz * nz);
+    return P2{nx / len, nz / len};
+}
+
+// The rail a chain backs onto: axis 0 for x = const rails, 1 for z = const,
+// sign of the side. Decided by its longest segment.
+static void chainSide(const P2* p, int n, int* axis, float* sign)
+{
+    float best = -1.0f;
+    *axis = 1;
+    *sign = 1.0f;
+    for (int i = 0; i + 1 < n; ++i) {
+        float dx = p[i + 1].x - p[i].x, dz = p[i + 1].z - p[i].z;
+        float len = dx * dx + dz * dz;
+        if (len > best) {
+            best = len;
+            P2 nrm = segmentNormal(p[i], p[i + 1]);
+            *axis = std::fabs(nrm.x) > std::fabs(nrm.z) ? 0 : 1;
+            *sign = (*axis == 0 ? nrm.x : nrm.z) >= 0.0f ? 1.0f : -1.0f;
+        }
+    }
+}
+
+static void frameTable(Builder* b)
+{
+    const TableLook& look = *b->look;
+    TableFrame& f = b->f;
+    f.clothY = table.tableHeight;
+    float noseHeight = std::min(0.030f, 0.55f * ballDiameter);
+    b->noseY = f.clothY + noseHeight;
+    f.topY = f.clothY + std::max(0.036f, noseHeight + 0.006f);
+    f.holeRadius = table.pocketRadius + 0.25f * ballRadius + 0.005f;
+
+    // The bed reaches under the cushions to the rails, and past every chain.
+    f.railInX = 0.5f * table.tableExtentX + ballRadius + look.cushionWidth;
+    f.railInZ = 0.5f * table.tableExtentZ + ballRadius + look.cushionWidth;
+    for (int c = 0; c < table.cushionChainCount; ++c) {
+        P2 p[maxChainPoints];
+        int n = chainPoints(table.cushionChains[c], p);
+        if (n < 2) {
+            continue;
+        }
+        int axis;
+        float sign;
+        chainSide(p, n, &axis, &sign);
+        for (int j = 0; j < n; ++j) {
+            float along = (axis == 0 ? p[j].x : p[j].z) * sign;
+            float& rail = axis == 0 ? f.railInX : f.railInZ;
+            rail = std::max(rail, along + 0.02f);
+        }
+    }
+    f.railOutX = f.railInX + look.railWidth;
+    f.railOutZ = f.railInZ + look.railWidth;
+    for (int i = 0; i < table.pocketCount; ++i) {
+        const Pocket& p = table.pockets[i];
+        b->holes.push_back(TabHole{{p.x, p.z}, f.holeRadius});
+        f.railOutX = std::max(f.railOutX, std::fabs(p.x) + f.holeRadius + 0.04f);
+        f.railOutZ = std::max(f.railOutZ, std::fabs(p.z) + f.holeRadius + 0.04f);
+    }
+    b->railBottomY = f.topY - 0.05f;
+    b->apronX = f.railOutX - 0.025f;
+    b->apronZ = f.railOutZ - 0.025f;
+
+    // The game lines up the balls out of play at these places.
+    f.rowY = f.clothY - 0.37f;
+    f.trayTopY = f.rowY - ballRadius;
+    f.windowTopY = f.clothY - 0.10f;
+    f.rowX0 = -0.25f * table.tableExtentX - ballRadius - 0.02f;
+    f.rowX1 = 22.0f * ballDiameter - 0.25f * table.tableExtentX + ballRadius + 0.02f;
+    f.rowX0 = std::max(f.rowX0, -b->apronX + 0.05f);
+    f.rowX1 = std::min(f.rowX1, b->apronX - 0.05f);
+    b->bodyBottomY = std::max(0.12f, f.trayTopY - 0.06f);
+}
+
+static void buildBed(Builder* b)
+{
+    const TableFrame& f = b->f;
+    tabAddPlaneWithHoles(b->mesh, b->mat[matCloth], -f.railInX, -f.railInZ, f.railInX, f.railInZ,
+                         f.clothY, true, 0.1f, b->holes.data(), (int)b->holes.size(),
+                         uvFlat(0.5f, 0.5f));
+}
+
+static void addCushion(Builder* b, const P2* p, int n)
+{
+    const TableFrame& f = b->f;
+    int axis;
+    float sign;
+    chainSide(p, n, &axis, &sign);
+    float rail = sign * (axis == 0 ? f.railInX : f.railInZ);
+    P2 railNormal = axis == 0 ? P2{sign, 0.0f} : P2{0.0f, sign};
+
+    // Offset direction per point: mitred inside, straight back to the rail
+    // at the ends so the end faces are flat.
+    std::vector<P2> m(n);
+    std::vector<float> s(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        if (i == 0 || i == n - 1) {
+            m[i] = railNormal;
+        } else {
+            P2 n0 = segmentNormal(p[i - 1], p[i]);
+            P2 n1 = segmentNormal(p[i], p[i + 1]);
+            P2 sum{n0.x + n1.x, n0.z + n1.z};
+            float len = std::sqrt(sum.x * sum.x + sum.z * sum.z);
+            float scale = 1.0f;
+            if (len > 1e-4f) {
+                sum = P2{sum.x / len, sum.z / len};
+                float cosHalf = sum.x * n1.x + sum.z * n1.z;
+                scale = 1.0f / std::max(cosHalf, 0.35f);
+            } else {
+                sum = n1;
+            }
+            m[i] = P2{sum.x * scale, sum.z * scale};
+        }
+        if (i > 0) {
+            s[i] = s[i - 1] + std::hypot(p[i].x - p[i - 1].x, p[i].z - p[i - 1].z);
+        }
+    }
+    const float setBack = 0.012f, edgeBack = 0.006f;
+    auto at = [&](int i, float back, float y) {
+        return Vec3{p[i].x + m[i].x * back, y, p[i].z + m[i].z * back};
+    };
+    auto onRail = [&](Vec3 v) {
+        if (axis == 0) {
+            v.x = rail;
+        } else {
+            v.z = rail;
+        }
+        return v;
+    };
+    const float rep = 2.0f;  // texture repeats per metre
+    float noseRise = b->noseY - f.clothY, bevel = f.topY - b->noseY;
+    for (int i = 0; i + 1 < n; ++i) {
+        P2 nrm = segmentNormal(p[i], p[i + 1]);
+        Vec3 out{-nrm.x, 0.0f, -nrm.z};
+        // Undercut below the nose, facing the bed and down.
+        Vec3 lower[4] = {at(i, setBack, f.clothY), at(i + 1, setBack, f.clothY),
+                         at(i + 1, 0.0f, b->noseY), at(i, 0.0f, b->noseY)};
+        float lowerUv[8] = {s[i] * rep, 0.0f, s[i + 1] * rep, 0.0f,
+                            s[i + 1] * rep, -noseRise * rep, s[i] * rep, -noseRise * rep};
+        tabAddPolygonUv(b->mesh, b->mat[matCushion], lower, lowerUv, 4,
+                        Vec3{out.x, -0.5f, out.z});
+        // Rubber nose rounding up to the top.
+        Vec3 upper[4] = {at(i, 0.0f, b->noseY), at(i + 1, 0.0f, b->noseY),
+                         at(i + 1, edgeBack, f.topY), at(i, edgeBack, f.topY)};
+        float v0 = -noseRise * rep, v1 = -(noseRise + bevel) * rep;
+        float upperUv[8] = {s[i] * rep, v0, s[i + 1] * rep, v0, s[i + 1] * rep, v1, s[i] * rep, v1};
+        tabAddPolygonUv(b->mesh, b->mat[matCushion], upper, upperUv, 4, Vec3{out.x, 1.0f, out.z});
+        // Flat top back to the rail, mapped like the bed.
+        Vec3 top[4] = {at(i, edgeBack, f.topY), at(i + 1, edgeBack, f.topY),
+                       onRail(at(i + 1, edgeBack, f.topY)), onRail(at(i, edgeBack, f.topY))};
+        tabAddPolygon(b->mesh, b->mat[matCushion], top, 4, Vec3{0, 1, 0}, uvFlat(0.5f, 0.5f));
+    }
+    // End faces towards the pockets.
+    for (int end = 0; end < 2; ++end) {
+        int i = end ? n - 1 : 0;
+        int j = end ? n - 2 : 1;
+        Vec3 facing{p[i].x - p[j].x, 0.0f, p[i].z - p[j].z};
+        Vec3 cap[5] = {at(i, setBack, f.clothY), at(i, 0.0f, b->noseY),
+                       at(i, edgeBack, f.topY), onRail(at(i, edgeBack, f.topY)),
+                       onRail(at(i, edgeBack, f.clothY))};
+        PlanarUv uv = axis == 0 ? uvWallZ() : uvWallX();
+        uv.vAxis = Vec3{0, -rep, 0};
+        if (axis == 0) {
+            uv.uAxis = Vec3{rep, 0, 0};
+        } else {
+            uv.uAxis = Vec3{0, 0, rep};
+        }
+        tabAddPolygon(b->mesh, b->mat[matCushion], cap, 5, facing, uv);
+    }
+}
+
+static void buildCushions(Builder* b)
+{
+    for (int c = 0; c < table.cushionChainCount; ++c) {
+        P2 p[maxChainPoints];
+        int n = chainPoints(table.cushionChains[c], p);
+        if (n >= 2) {
+            addCushion(b, p, n);
+        }
+    }
+}
+
+// Part of segment a..b outside the bed rectangle, as parameter ranges.
+static int outsideBed(const TableFrame& f, P2 a, P2 b, float ranges[4])
+{
+    float lo = 0.0f, hi = 1.0f;
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float pk[4] = {-dx, dx, -dz, dz};
+    const float qk[4] = {a.x + f.railInX, f.railInX - a.x, a.z + f.railInZ, f.railInZ - a.z};
+    bool inside = true;
+    for (int k = 0; k < 4 && inside; ++k) {
+        if (pk[k] == 0.0f) {
+            inside = qk[k] >= 0.0f;
+        } else {
+            float t = qk[k] / pk[k];
+            if (pk[k] < 0.0f) {
+                lo = std::max(lo, t);
+            } else {
+                hi = std::min(hi, t);
+            }
+        }
+    }
+    if (!inside || lo >= hi) {
+        ranges[0] = 0.0f;
+        ranges[1] = 1.0f;
+        return 1;
+    }
+    int count = 0;
+    if (lo > 1e-5f) {
+        ranges[2 * count] = 0.0f;
+        ranges[2 * count + 1] = lo;
+        ++count;
+    }
+    if (hi < 1.0f - 1e-5f) {
+        ranges[2 * count] = hi;
+        ranges[2 * count + 1] = 1.0f;
+        ++count;
+    }
+    return count;
+}
+
+// A leather cup under every hole, walled up to the rail where the hole
+// bites into it.
+static void buildPockets(Builder* b)
+{
+    const TableFrame& f = b->f;
+    const float depth = 0.085f;
+    const float bottomY = f.clothY - depth;
+    for (const TabHole& hole : b->holes) {
+        for (int k = 0; k < tabHoleSides; ++k) {
+            P2 a, c;
+            tabHoleCorner(hole, k, &a);
+            tabHoleCorner(hole, k + 1, &c);
+            Vec3 na{hole.centre.x - a.x, 0, hole.centre.z - a.z};
+            Vec3 nc{hole.centre.x - c.x, 0, hole.centre.z - c.z};
+            na = tvNormalize(na);
+            nc = tvNormalize(nc);
+            float u0 = 4.0f * k / tabHoleSides, u1 = 4.0f * (k + 1) / tabHoleSides;
+            GenVertex v[4] = {{{a.x, bottomY, a.z}, na, u0, 1.0f},
+                              {{c.x, bottomY, c.z}, nc, u1, 1.0f},
+                              {{c.x, f.clothY, c.z}, nc, u1, 0.0f},
+                              {{a.x, f.clothY, a.z}, na, u0, 0.0f}};
+            tabAddSmoothTriangle(b->mesh, b->mat[matLeather], v[0], v[1], v[2]);
+            tabAddSmoothTriangle(b->mesh, b->mat[matLeather], v[0], v[2], v[3]);
+            float ranges[4];
+            int count = outsideBed(f, a, c, ranges);
+            for (int r = 0; r < count; ++r) {
+                float t0 = ranges[2 * r], t1 = ranges[2 * r + 1];
+                P2 p{a.x + t0 * (c.x - a.x), a.z + t0 * (c.z - a.z)};
+                P2 q{a.x + t1 * (c.x - a.x), a.z + t1 * (c.z - a.z)};
+                Vec3 wall[4] = {{p.x, f.clothY, p.z}, {q.x, f.clothY, q.z}, {q.x, f.topY, q.z},
+                                {p.x, f.topY, p.z}};
+                Vec3 facing = tvAdd(na, nc);
+                tabAddPolygon(b->mesh, b->mat[matLeather], wall, 4, facing, uvFlat(0.25f, 0.25f));
+            }
+        }
+        std::vector<Vec3> floor(tabHoleSides);
+        for (int k = 0; k < tabHoleSides; ++k) {
+            P2 a;
+            tabHoleCorner(hole, k, &a);
+            floor[k] = Vec3{a.x, bottomY, a.z};
+        }
+        tabAddPolygon(b->mesh, b->mat[matLeather], floor.data(), tabHoleSides, Vec3{0, 1, 0},
+                      uvFlat(0.25f, 0.25f));
+    }
+}
+
+static void buildRails(Builder* b)
+{
+    const TableFrame& f = b->f;
+    const TabHole* h = b->holes.data();
+    int hc = (int)b->holes.size();
+    int wood = b->mat[matWood];
+    // Tops: the long rails run the full length, the short ones fit between.
+    PlanarUv alongX{{1.0f, 0, 0}, 0.0f, {0, 0, 2.0f}, 0.0f};
+    PlanarUv alongZ{{0, 0, 1.0f}, 0.0f, {2.0f, 0, 0}, 0.0f};
+    for (int side = -1; side <= 1; side += 2) {
+        float z0 = side > 0 ? f.railInZ : -f.railOutZ;
+        float z1 = side > 0 ? f.railOutZ : -f.railInZ;
+        tabAddPlaneWithHoles(b->mesh, wood, -f.railOutX, z0, f.railOutX, z1, f.topY, true, 0.1f, h,
+                             hc, alongX);
+        float x0 = side > 0 ? f.railInX : -f.railOutX;
+        float x1 = side > 0 ? f.railOutX : -f.railInX;
+        tabAddPlaneWithHoles(b->mesh, wood, x0, -f.railInZ, x1, f.railInZ, f.topY, true, 0.1f, h,
+                             hc, alongZ);
+    }
+    // Inner faces, seen between the cushions at the pockets.
+    P2 c00{-f.railInX, -f.railInZ}, c10{f.railInX, -f.railInZ};
+    P2 c11{f.railInX, f.railInZ}, c01{-f.railInX, f.railInZ};
+    tabAddWallWithHoles(b->mesh, wood, c00, c10, f.clothY, f.topY, Vec3{0, 0, 1}, h, hc, uvWallX());
+    tabAddWallWithHoles(b->mesh, wood, c01, c11, f.clothY, f.topY, Vec3{0, 0, -1}, h, hc, uvWallX());
+    tabAddWallWithHoles(b->mesh, wood, c00, c01, f.clothY, f.topY, Vec3{1, 0, 0}, h, hc, uvWallZ());
+    tabAddWallWithHoles(b->mesh, wood, c10, c11, f.clothY, f.topY, Vec3{-1, 0, 0}, h, hc, uvWallZ());
+    // Outer edge and its underside over the apron.
+    tabAddBox(b->mesh, wood, Vec3{-f.railOutX, b->railBottomY, -f.railOutZ},
+              Vec3{f.railOutX, f.topY, f.railOutZ}, 1 | 2 | 16 | 32, false, 0.5f);
+    Vec3 lo{-f.railOutX, b->railBottomY, -f.railOutZ}, hi{f.railOutX, b->railBottomY, f.railOutZ};
+    const float ax = b->apronX, az = b->apronZ;
+    Vec3 strips[4][4] = {
+        {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, -az}, {lo.x, lo.y, -az}},
+        {{lo.x, lo.y, az}, {hi.x, lo.y, az}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}},
+        {{lo.x, lo.y, -az}, {-ax, lo.y, -az}, {-ax, lo.y, az}, {lo.x, lo.y, az}},
+        {{ax, lo.y, -az}, {hi.x, lo.y, -az}, {hi.x, lo.y, az}, {ax, lo.y, az}},
+    };
+    for (auto& strip : strips) {
+        tabAddPolygon(b->mesh, wood, strip, 4, Vec3{0, -1, 0}, uvFlat(1.0f, 0.5f));
+    }
+}
+
+// The body under the rails, with the window of the ball tray on the +z side.
+static void buildBody(Builder* b)
+{
+    const TableFrame& f = b->f;
+    int wood = b->mat[matWood];
+    const float ax = b->apronX, az = b->apronZ;
+    const float y0 = b->bodyBottomY, y1 = b->railBottomY;
+    tabAddBox(b->mesh, wood, Vec3{-ax, y0, -az}, Vec3{ax, y1, az}, 1 | 2 | 4 | 16, false, 0.5f);
+    // +z face around the window.
+    const float x0 = f.rowX0, x1 = f.rowX1;
+    const float wy0 = f.trayTopY, wy1 = f.windowTopY;
+    Vec3 front[4][4] = {
+        {{-ax, y0, az}, {x0, y0, az}, {x0, y1, az}, {-ax, y1, az}},
+        {{x1, y0, az}, {ax, y0, az}, {ax, y1, az}, {x1, y1, az}},
+        {{x0, wy1, az}, {x1, wy1, az}, {x1, y1, az}, {x0, y1, az}},
+        {{x0, y0, az}, {x1, y0, az}, {x1, wy0, az}, {x0, wy0, az}},
+    };
+    for (auto& q : front) {
+        tabAddPolygon(b->mesh, wood, q, 4, Vec3{0, 0, 1}, uvWallX());
+    }
+    // The tray: a lined recess reaching in behind the row of balls.
+    float backZ = 0.5f * table.tableExtentZ - ballRadius - 0.03f;
+    backZ = std::min(backZ, az - 2.0f * ballDiameter);
+    tabAddBox(b->mesh, b->mat[matLeather], Vec3{x0, wy0, backZ}, Vec3{x1, wy1, az},
+              1 | 2 | 4 | 8 | 16, true, 0.25f);
+    // A low lip at the front edge so the balls sit in a trough.
+    float lipTop = wy0 + 0.35f * ballRadius;
+    tabAddBox(b->mesh, wood, Vec3{x0, wy0, az - 0.02f}, Vec3{x1, lipTop, az}, 8 | 16 | 32, false,
+              0.5f);
+}
+
+static void buildLegs(Builder* b)
+{
+    const TableLook& look = *b->look;
+    int wood = b->mat[matWood];
+    const float s = look.legScale;
+    const float h = b->bodyBottomY;
+    const float inset = 0.10f * s;
+    std::vector<float> xs;
+    xs.push_back(-b->apronX + inset);
+    if (look.legsPerSide == 3) {
+        xs.push_back(0.0f);
+    }
+    xs.push_back(b->apronX - inset);
+    for (float x : xs) {
+        for (int side = -1; side <= 1; side += 2) {
+            float z = side * (b->apronZ - inset);
+            if (!look.turnedLegs) {
+                float w = 0.045f * s;
+                tabAddBox(b->mesh, wood, Vec3{x - w, 0.0f, z - w}, Vec3{x + w, h, z + w},
+                          1 | 2 | 16 | 32, false, 0.5f);
+                continue;
+            }
+            // Foot, bulb, neck and collar of a turned leg, scaled to the height.
+            const float ys[] = {0.0f, 0.04f, 0.05f, 0.16f, 0.28f, 0.42f, 0.80f, 0.86f, 0.94f, 1.0f,
+                                1.0f};
+            const float rs[] = {0.060f, 0.060f, 0.048f, 0.066f, 0.070f, 0.052f, 0.040f, 0.056f,
+                                0.056f, 0.060f, 0.0f};
+            float yy[11], rr[11];
+            for (int k = 0; k < 11; ++k) {
+                yy[k] = ys[k] * h;
+                rr[k] = rs[k] * s;
+            }
+            tabAddLatheY(b->mesh, wood, Vec3{x, 0.0f, z}, yy, rr, 11, 20, 0.5f);
+        }
+    }
+}
+
+// Mother-of-pearl diamonds: three per half long rail, three per short rail.
+static void buildSights(Builder* b)
+{
+    const TableFrame& f = b->f;
+    float noseX = 0.5f * table.tableExtentX + ballRadius;
+    float noseZ = 0.5f * table.tableExtentZ + ballRadius;
+    float midX = 0.5f * (f.railInX + f.railOutX), midZ = 0.5f * (f.railInZ + f.railOutZ);
+    float y = f.topY + 0.0015f;
+    auto diamond = [&](float x, float z, bool alongX) {
+        float a = 0.013f, c = 0.007f;
+        float dx = alongX ? a : c, dz = alongX ? c : a;
+        Vec3 q[4] = {{x - dx, y, z}, {x, y, z + dz}, {x + dx, y, z}, {x, y, z - dz}};
+        PlanarUv uv{{20.0f, 0, 0}, 0.5f - 20.0f * x, {0, 0, 20.0f}, 0.5f - 20.0f * z};
+        tabAddPolygon(b->mesh, b->mat[matSight], q, 4, Vec3{0, 1, 0}, uv);
+    };
+    for (int k = 1; k <= 7; ++k) {
+        if (k == 4) {
+            continue;  // the middle pocket
+        }
+        float x = -noseX + 2.0f * noseX * k / 8.0f;
+        diamond(x, midZ, true);
+        diamond(x, -midZ, true);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        float z = -noseZ + 2.0f * noseZ * k / 4.0f;
+        diamond(midX, z, false);
+        diamond(-midX, z, false);
+    }
+}
+
+// Baulk line and D at the -x end, scaled from a full-size table.
+static void buildSnookerLines(Builder* b)
+{
+    const TableFrame& f = b->f;
+    float noseX = 0.5f * table.tableExtentX + ballRadius;
+    float length = 2.0f * noseX;
+    float x = -noseX + length * (0.737f / 3.569f);
+    float radius = length * (0.292f / 3.569f);
+    float y = f.clothY + 0.001f;
+    const float w = 0.0012f;
+    float noseZ = 0.5f * table.tableExtentZ + ballRadius;
+    PlanarUv uv = uvFlat(1.0f, 1.0f);
+    Vec3 line[4] = {{x - w, y, -noseZ}, {x + w, y, -noseZ}, {x + w, y, noseZ}, {x - w, y, noseZ}};
+    tabAddPolygon(b->mesh, b->mat[matLine], line, 4, Vec3{0, 1, 0}, uv);
+    const int steps = 32;
+    for (int k = 0; k < steps; ++k) {
+        // Half circle on the baulk side, from +z round to -z.
+        double a0 = M_PI * 0.5 + M_PI * k / steps, a1 = M_PI * 0.5 + M_PI * (k + 1) / steps;
+        float c0 = (float)std::cos(a0), s0 = (float)std::sin(a0);
+        float c1 = (float)std::cos(a1), s1 = (float)std::sin(a1);
+        Vec3 q[4] = {{x + (radius - w) * c0, y, (radius - w) * s0},
+                     {x + (radius + w) * c0, y, (radius + w) * s0},
+                     {x + (radius + w) * c1, y, (radius + w) * s1},
+                     {x + (radius - w) * c1, y, (radius - w) * s1}};
+        tabAddPolygon(b->mesh, b->mat[matLine], q, 4, Vec3{0, 1, 0}, uv);
+    }
+}
+
+bool tabBuildTable(int t, GenMesh* mesh, TableFrame* frame)
+{
+    if (!checkValues(t)) {
+        return false;
+    }
+    Builder b{};
+    b.mesh = mesh;
+    b.look = &looks[((t % 3) + 3) % 3];
+    char wood[32];
+    std::snprintf(wood, sizeof wood, "table_wood%d.jpg", b.look->wood);
+    // The cloth materials name cloth1.jpg: the game swaps in the chosen cloth.
+    b.mat[matCloth] = genAddMaterial(mesh, material(0.62f, "cloth1.jpg"));
+    b.mat[matCushion] = genAddMaterial(mesh, material(0.62f, "cloth1.jpg"));
+    b.mat[matWood] = genAddMaterial(mesh, material(b.look->woodDiffuse, wood));
+    b.mat[matLeather] = genAddMaterial(mesh, material(0.8f, "table_leather.jpg"));
+    b.mat[matSight] =
+        b.look->sights ? genAddMaterial(mesh, material(0.68f, "table_pearl.jpg")) : -1;
+    b.mat[matLine] = b.look->snookerLines ? genAddMaterial(mesh, material(0.62f, nullptr)) : -1;
+    frameTable(&b);
+    buildBed(&b);
+    buildCushions(&b);
+    buildPockets(&b);
+    buildRails(&b);
+    buildBody(&b);
+    buildLegs(&b);
+    if (b.look->sights) {
+        buildSights(&b);
+    }
+    if (b.look->snookerLines) {
+        buildSnookerLines(&b);
+    }
+    if (frame) {
+        *frame = b.f;
+    }
+    return true;
+}
