@@ -1,5 +1,5 @@
 // Uncompressed BMP: 24-bit, 32-bit (plain or with bit-field masks) and
-// 8-bit palettised; rows bottom-up or, with a negative height, top-down.
+// 1-, 4- or 8-bit palettised; rows bottom-up or, with a negative height, top-down.
 #include <cstring>
 
 #include "math/image_internal.h"
@@ -69,7 +69,8 @@ int decodeBmp(const uint8_t* data, size_t size, const char* name, Image* out, ch
         return E_FAIL;
     }
     const bool bitFields = compression == 3 && bits == 32;
-    if (!((bits == 24 || bits == 32 || bits == 8) && compression == 0) && !bitFields) {
+    const bool paletted = bits == 1 || bits == 4 || bits == 8;
+    if (!((bits == 24 || bits == 32 || paletted) && compression == 0) && !bitFields) {
         imageError(error, errorSize, "%s: unsupported BMP (%u bits, compression %u)", name, bits,
                    compression);
         return E_FAIL;
@@ -94,8 +95,8 @@ int decodeBmp(const uint8_t* data, size_t size, const char* name, Image* out, ch
     uint8_t palette[256][4];
     std::memset(palette, 0, sizeof palette);
     uint32_t paletteCount = 0;
-    if (bits == 8) {
-        paletteCount = paletteUsed == 0 ? 256 : paletteUsed;
+    if (paletted) {
+        paletteCount = paletteUsed == 0 ? 1u << bits : paletteUsed;
         const size_t start = fileHeader + infoSize;
         if (paletteCount > 256 || paletteCount * 4 > size - start) {
             imageError(error, errorSize, "%s: bad or truncated BMP palette (%u colours)", name,
@@ -119,8 +120,11 @@ int decodeBmp(const uint8_t* data, size_t size, const char* name, Image* out, ch
         const uint8_t* src = data + pixelOffset + static_cast<size_t>(fileRow) * stride;
         uint8_t* dst = &image.rgba[static_cast<size_t>(y) * width * 4];
         for (int x = 0; x < width; x++, dst += 4) {
-            if (bits == 8) {
-                const uint8_t index = src[x];
+            if (paletted) {
+                // Pixels fill each byte from its high bits down.
+                const size_t bit = static_cast<size_t>(x) * bits;
+                const uint8_t index = static_cast<uint8_t>(
+                    (src[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1));
                 if (index >= paletteCount) {
                     imageError(error, errorSize, "%s: BMP colour index %u outside the palette",
                                name, index);
