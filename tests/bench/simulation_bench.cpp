@@ -31,6 +31,7 @@ void simulationStepSnooker(benchmark::State& state)
     frameSeconds = 1.0f / 60.0f;
     rackInMotion();
     int frame = 0;
+    double clicks = 0.0;  // the rack clears the counts
     for (auto _ : state) {
         simulationStep();
         benchmark::DoNotOptimize(balls[0].position);
@@ -38,15 +39,61 @@ void simulationStepSnooker(benchmark::State& state)
         // never settle and potted ones come back.
         if (++frame == 120) {
             state.PauseTiming();
+            clicks += soundRequests[soundClick];
             rackInMotion();
             frame = 0;
             state.ResumeTiming();
         }
     }
-    state.counters["clicks/step"] = benchmark::Counter(
-        static_cast<double>(soundRequests[soundClick]) / static_cast<double>(state.iterations()));
+    clicks += soundRequests[soundClick];
+    state.counters["clicks/step"] =
+        benchmark::Counter(clicks / static_cast<double>(state.iterations()));
 }
 BENCHMARK(simulationStepSnooker);
+
+// The break: a triangle of 15 with the colours about, cue ball struck hard
+// into it, replayed every two seconds. Most contacts of a game happen here.
+void rackBreak()
+{
+    resetBalls();
+    const float pitch = diameter + 0.0005f;
+    int k = 1;
+    for (int row = 0; row < 5; row++) {
+        for (int i = 0; i <= row; i++) {
+            placeBall(k++, 0.4f + row * pitch * 0.8660254f, (i - row * 0.5f) * pitch);
+        }
+    }
+    for (; k < 22; k++) {
+        placeBall(k, -0.6f + 0.2f * static_cast<float>(k - 16), 0.3f);
+    }
+    placeBall(0, -0.5f, 0.002f, 1, 0, 9.0f);
+    cueOffset = radius + 0.1f;
+}
+
+void simulationStepBreak(benchmark::State& state)
+{
+    setUpTable();
+    gameType = 21;
+    frameSeconds = 1.0f / 60.0f;
+    rackBreak();
+    int frame = 0;
+    double clicks = 0.0;  // the rack clears the counts
+    for (auto _ : state) {
+        simulationStep();
+        benchmark::DoNotOptimize(balls[0].position);
+        if (++frame == 120) {
+            state.PauseTiming();
+            clicks += soundRequests[soundClick];
+            rackBreak();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    clicks += soundRequests[soundClick];
+    state.counters["clicks/step"] =
+        benchmark::Counter(clicks / static_cast<double>(state.iterations()));
+}
+BENCHMARK(simulationStepBreak);
 
 }  // namespace
 
