@@ -25,16 +25,18 @@ struct TableLook {
 };
 
 const TableLook looks[3] = {
-    {0, 0.045f, 0.11f, 0.70f, 2, false, 1.0f, true, false},
-    {1, 0.050f, 0.13f, 0.72f, 2, true, 1.0f, true, false},
-    {2, 0.050f, 0.15f, 0.80f, 3, true, 1.3f, false, true},
+    {0, 0.045f, 0.11f, 0.58f, 2, false, 1.0f, true, false},
+    {1, 0.050f, 0.13f, 0.66f, 2, true, 1.0f, true, false},
+    {2, 0.050f, 0.15f, 0.75f, 3, true, 1.3f, false, true},
 };
 
 enum {
     matCloth,
     matCushion,
     matWood,
+    matBody,
     matLeather,
+    matTray,
     matSight,
     matLine,
     matCount
@@ -426,6 +428,7 @@ static void buildRails(Builder* b)
     tabAddWallWithHoles(b->mesh, wood, c00, c01, f.clothY, f.topY, Vec3{1, 0, 0}, h, hc, uvWallZ());
     tabAddWallWithHoles(b->mesh, wood, c10, c11, f.clothY, f.topY, Vec3{-1, 0, 0}, h, hc, uvWallZ());
     // Outer edge and its underside over the apron.
+    wood = b->mat[matBody];
     tabAddBox(b->mesh, wood, Vec3{-f.railOutX, b->railBottomY, -f.railOutZ},
               Vec3{f.railOutX, f.topY, f.railOutZ}, 1 | 2 | 16 | 32, false, 0.5f);
     Vec3 lo{-f.railOutX, b->railBottomY, -f.railOutZ}, hi{f.railOutX, b->railBottomY, f.railOutZ};
@@ -445,7 +448,7 @@ static void buildRails(Builder* b)
 static void buildBody(Builder* b)
 {
     const TableFrame& f = b->f;
-    int wood = b->mat[matWood];
+    int wood = b->mat[matBody];
     const float ax = b->apronX, az = b->apronZ;
     const float y0 = b->bodyBottomY, y1 = b->railBottomY;
     tabAddBox(b->mesh, wood, Vec3{-ax, y0, -az}, Vec3{ax, y1, az}, 1 | 2 | 4 | 16, false, 0.5f);
@@ -464,7 +467,7 @@ static void buildBody(Builder* b)
     // The tray: a lined recess reaching in behind the row of balls.
     float backZ = 0.5f * table.tableExtentZ - ballRadius - 0.03f;
     backZ = std::min(backZ, az - 2.0f * ballDiameter);
-    tabAddBox(b->mesh, b->mat[matLeather], Vec3{x0, wy0, backZ}, Vec3{x1, wy1, az},
+    tabAddBox(b->mesh, b->mat[matTray], Vec3{x0, wy0, backZ}, Vec3{x1, wy1, az},
               1 | 2 | 4 | 8 | 16, true, 0.25f);
     // A low lip at the front edge so the balls sit in a trough.
     float lipTop = wy0 + 0.35f * ballRadius;
@@ -475,7 +478,7 @@ static void buildBody(Builder* b)
 static void buildLegs(Builder* b)
 {
     const TableLook& look = *b->look;
-    int wood = b->mat[matWood];
+    int wood = b->mat[matBody];
     const float s = look.legScale;
     const float h = b->bodyBottomY;
     const float inset = 0.10f * s;
@@ -581,7 +584,15 @@ bool tabBuildTable(int t, GenMesh* mesh, TableFrame* frame)
     b.mat[matCloth] = genAddMaterial(mesh, material(0.62f, "cloth1.jpg"));
     b.mat[matCushion] = genAddMaterial(mesh, material(0.62f, "cloth1.jpg"));
     b.mat[matWood] = genAddMaterial(mesh, material(b.look->woodDiffuse, wood));
+    // The light hangs over the middle, so the outside of the body only ever
+    // gets the ambient share: full diffuse and a little glow keep it wooden.
+    GenMaterial body = material(1.0f, wood);
+    body.emissive[0] = body.emissive[1] = body.emissive[2] = 0.10f;
+    b.mat[matBody] = genAddMaterial(mesh, body);
     b.mat[matLeather] = genAddMaterial(mesh, material(0.8f, "table_leather.jpg"));
+    GenMaterial tray = material(0.9f, wood);
+    tray.emissive[0] = tray.emissive[1] = tray.emissive[2] = 0.12f;
+    b.mat[matTray] = genAddMaterial(mesh, tray);
     b.mat[matSight] =
         b.look->sights ? genAddMaterial(mesh, material(0.68f, "table_pearl.jpg")) : -1;
     b.mat[matLine] = b.look->snookerLines ? genAddMaterial(mesh, material(0.62f, nullptr)) : -1;

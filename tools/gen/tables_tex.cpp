@@ -112,7 +112,7 @@ static const WoodStyle woodStyles[4] = {
 // Wood value 0 (light) .. 1 (dark) at u, v (repeats), shared by the floor.
 static float woodGrain(const Fbm& warp, const Fbm& streaks, int rings, float u, float v)
 {
-    float f = v * rings + (fbmSample(warp, u, v) - 0.5f) * 3.0f;
+    float f = v * rings + (fbmSample(warp, u, v) - 0.5f) * 1.2f;
     float ring = f - std::floor(f);
     // Late wood: a soft dark band at the end of each ring.
     float band = smooth(std::clamp((ring - 0.55f) / 0.35f, 0.0f, 1.0f));
@@ -221,7 +221,7 @@ void tabWallTexture(int width, int height, Image* out)
         for (int x = 0; x < width; ++x) {
             float u = (float)x / width;
             float r, g, b;
-            float grain = woodGrain(warp, streaks, w.rings, u, h / wallHeight);
+            float grain = woodGrain(warp, streaks, w.rings * 3, u, h / wallHeight);
             float wr = mixf(w.light[0], w.dark[0], grain) * 1.3f;
             float wg = mixf(w.light[1], w.dark[1], grain) * 1.3f;
             float wb = mixf(w.light[2], w.dark[2], grain) * 1.3f;
