@@ -236,8 +236,8 @@ Rgb8 texel(const Image& im, float u, float v)
     return Rgb8{p[0], p[1], p[2]};
 }
 
-// Markings land where the sphere's mesh puts them: u = 0.25 and 0.75 on the
-// equator face the two sides, v = 0 and 1 are the poles.
+// Markings land where the sphere's mesh puts them: u = 0.5 and 0 on the
+// equator face -x and +x, v = 0 and 1 are the poles.
 TEST_F(GenTest, BallTexturesCarryTheirMarkings)
 {
     enum Expect { white, dark, colour };
@@ -247,20 +247,21 @@ TEST_F(GenTest, BallTexturesCarryTheirMarkings)
         Expect expect;
     };
     const Case cases[] = {
-        {0, 0.0f, 0.5f, white},    // cue ball
+        {0, 0.25f, 0.5f, white},   // cue ball
         {0, 0.5f, 0.1f, white},
-        {8, 0.0f, 0.5f, dark},     // the black 8 ...
-        {8, 0.30f, 0.5f, white},   // ... with its number circle on both sides
-        {8, 0.80f, 0.5f, white},
-        {8, 0.255f, 0.5f, dark},   // the "8" in the circle
-        {3, 0.0f, 0.5f, colour},   // solid red
+        {0, 0.5f, 0.5f, colour},   // its red spot
+        {8, 0.25f, 0.5f, dark},    // the black 8 ...
+        {8, 0.55f, 0.5f, white},   // ... with its number circle on both sides
+        {8, 0.05f, 0.5f, white},
+        {8, 0.505f, 0.5f, dark},   // the "8" in the circle
+        {3, 0.25f, 0.5f, colour},  // solid red
         {3, 0.5f, 0.02f, colour},
-        {11, 0.0f, 0.5f, colour},  // stripe: coloured band, white caps
+        {11, 0.25f, 0.5f, colour}, // stripe: coloured band, white caps
         {11, 0.5f, 0.02f, white},
         {11, 0.5f, 0.98f, white},
-        {11, 0.30f, 0.5f, white},
-        {16, 0.25f, 0.5f, dark},   // snooker black: no circle
-        {22, 0.75f, 0.5f, colour},
+        {11, 0.95f, 0.5f, white},
+        {16, 0.5f, 0.5f, dark},    // snooker black: no circle
+        {22, 0.0f, 0.5f, colour},
     };
     std::vector<Image> images(genBallModelCount);
     for (const Case& c : cases) {

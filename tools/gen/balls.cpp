@@ -98,8 +98,9 @@ void shade(const BallLook& look, const GenTextBitmap* text, float textScale, con
         rgb[k] = white ? ivory[k] : base[k];
     if (look.kind == kindPlain)
         return;
+    // Marks face -x and +x: a fresh rack shows them along the table.
     for (int side = 0; side < 2; side++) {
-        const SpotFrame f = spotAt(pi * (0.5 + side));
+        const SpotFrame f = spotAt(pi * side);
         const float facing = p.x * f.centre.x + p.y * f.centre.y + p.z * f.centre.z;
         if (facing <= 0)
             continue;
@@ -153,7 +154,8 @@ bool genBallTexture(int model, int width, int height, Image* out)
     out->width = width;
     out->height = height;
     out->rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    const int ss = 3;  // supersamples per axis: smooth edges without blur
+    // Supersamples per axis: smooth edges without blur; a plain ball needs none.
+    const int ss = look.kind == kindPlain ? 1 : 2;
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             float sum[3] = {0, 0, 0};
