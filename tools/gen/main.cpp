@@ -76,14 +76,18 @@ static bool copySource(const fs::path& source, const fs::path& out, int* copied,
     return true;
 }
 
-// Loads every model back with the game's own reader.
-static bool checkModels(const fs::path& out, int* models)
+// Loads every model back with the game's own reader; counts every file.
+static bool checkModels(const fs::path& out, int* models, int* files)
 {
     std::error_code ec;
     std::vector<fs::path> paths;
-    for (fs::recursive_directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        (*files)++;
         if (it->path().extension() == ".x")
             paths.push_back(it->path());
+    }
     if (ec) {
         reportError("%s: cannot read: %s", out.c_str(), ec.message().c_str());
         return false;
@@ -118,7 +122,11 @@ int main(int argc, char** argv)
 
     std::error_code ec;
     const fs::path out = fs::absolute(outArg, ec);
-    if (!ec && !fs::is_directory(source, ec)) {
+    if (ec) {
+        reportError("%s: %s", outArg, ec.message().c_str());
+        return 1;
+    }
+    if (!fs::is_directory(source, ec)) {
         reportError("%s: not a directory", source);
         return 1;
     }
@@ -152,12 +160,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    int models = 0;
-    if (!checkModels(out, &models))
+    int models = 0, files = 0;
+    if (!checkModels(out, &models, &files))
         return 1;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("baize-gen: %s: %d of %d text files updated, %d models checked, %.2f s\n", d, copied,
-                total, models, seconds);
+    std::printf("baize-gen: %s: %d files (%d of %d text files updated), %d models loaded back, %.2f s\n",
+                d, files, copied, total, models, seconds);
     return 0;
 }
