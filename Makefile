@@ -43,4 +43,4 @@ screenshots: build
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game snooker --table 2 \
 		--frames 3 --screenshot docs/snooker-table2.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
-		--input tests/e2e/inputs/side_pocket.txt --screenshot docs/pocket.png
+		--input tests/e2e/inputs/corner_pocket.txt --screenshot docs/pocket.png
