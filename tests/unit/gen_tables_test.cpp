@@ -57,6 +57,7 @@ bool generateInto(const fs::path& dir, std::string* failure)
     }
     fs::copy_file(data / "balls" / "balls.txt", dir / "balls" / "balls.txt");
     fs::copy_file(data / "cues" / "cues.txt", dir / "cues" / "cues.txt");
+    fs::copy_file(data / "21game.txt", dir / "21game.txt");
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     bool ok = genTables(dir.c_str()) && genScene(dir.c_str());

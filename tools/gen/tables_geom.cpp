@@ -121,26 +121,6 @@ void tabAddPolygon(GenMesh* mesh, int material, const Vec3* points, int count, V
     tabAddPolygonUv(mesh, material, points, uvs.data(), count, facing);
 }
 
-void tabAddSmoothTriangle(GenMesh* mesh, int material, GenVertex a, GenVertex b, GenVertex c)
-{
-    a.position = snap(a.position);
-    b.position = snap(b.position);
-    c.position = snap(c.position);
-    if (crossLength(a.position, b.position, c.position) < 1e-11) {
-        return;
-    }
-    Vec3 face = tvCross(tvSub(b.position, a.position), tvSub(c.position, a.position));
-    Vec3 mean = tvAdd(tvAdd(a.normal, b.normal), c.normal);
-    uint32_t ia = genAddVertex(mesh, a);
-    uint32_t ib = genAddVertex(mesh, b);
-    uint32_t ic = genAddVertex(mesh, c);
-    if (tvDot(face, mean) < 0.0f) {
-        genAddTriangle(mesh, material, ia, ic, ib);
-    } else {
-        genAddTriangle(mesh, material, ia, ib, ic);
-    }
-}
-
 void tabHoleCorner(const TabHole& hole, int k, P2* out)
 {
     double a = 2.0 * M_PI * (k % tabHoleSides) / tabHoleSides;
@@ -343,6 +323,46 @@ void tabAddBox(GenMesh* mesh, int material, Vec3 lo, Vec3 hi, int faces, bool in
     }
 }
 
+void tabAddSmoothQuad(GenMesh* mesh, int material, GenVertex* v)
+{
+    Vec3 mean{0, 0, 0};
+    for (int c = 0; c < 4; ++c) {
+        v[c].position = snap(v[c].position);
+        mean = tvAdd(mean, v[c].normal);
+    }
+    const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    bool keep[2];
+    Vec3 area{0, 0, 0};
+    for (int t = 0; t < 2; ++t) {
+        const Vec3& a = v[tris[t][0]].position;
+        const Vec3& b = v[tris[t][1]].position;
+        const Vec3& c = v[tris[t][2]].position;
+        keep[t] = crossLength(a, b, c) >= 1e-11;
+        if (keep[t]) {
+            area = tvAdd(area, tvCross(tvSub(b, a), tvSub(c, a)));
+        }
+    }
+    if (!keep[0] && !keep[1]) {
+        return;
+    }
+    bool flip = tvDot(area, mean) < 0.0f;
+    uint32_t first = genAddVertex(mesh, v[0]);
+    for (int c = 1; c < 4; ++c) {
+        genAddVertex(mesh, v[c]);
+    }
+    for (int t = 0; t < 2; ++t) {
+        if (!keep[t]) {
+            continue;
+        }
+        uint32_t a = first + tris[t][0], b = first + tris[t][1], c = first + tris[t][2];
+        if (flip) {
+            genAddTriangle(mesh, material, a, c, b);
+        } else {
+            genAddTriangle(mesh, material, a, b, c);
+        }
+    }
+}
+
 void tabAddLatheY(GenMesh* mesh, int material, Vec3 centre, const float* ys, const float* radii,
                   int ringCount, int sides, float vRepeatMetres)
 {
@@ -368,8 +388,7 @@ void tabAddLatheY(GenMesh* mesh, int material, Vec3 centre, const float* ys, con
                 v[c].u = ys[ring] / vRepeatMetres;
                 v[c].v = (float)step / sides;
             }
-            tabAddSmoothTriangle(mesh, material, v[0], v[1], v[2]);
-            tabAddSmoothTriangle(mesh, material, v[0], v[2], v[3]);
+            tabAddSmoothQuad(mesh, material, v);
         }
     }
 }

@@ -42,8 +42,9 @@ void tabAddPolygon(GenMesh* mesh, int material, const Vec3* points, int count, V
 // Same with the texture coordinates given per point.
 void tabAddPolygonUv(GenMesh* mesh, int material, const Vec3* points, const float* uvs,
                      int count, Vec3 facing);
-// Triangle with its own per-vertex normals; front towards the mean normal.
-void tabAddSmoothTriangle(GenMesh* mesh, int material, GenVertex a, GenVertex b, GenVertex c);
+// Quad v[0..3] as two triangles sharing four vertices, front towards the mean
+// normal; a triangle that collapses (at a pole) is left out.
+void tabAddSmoothQuad(GenMesh* mesh, int material, GenVertex* v);
 
 // A round hole as the convex polygon the whole model shares, so that floors,
 // walls and liners meet on the same edges.

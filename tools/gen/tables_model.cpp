@@ -376,8 +376,7 @@ static void buildPockets(Builder* b)
                               {{c.x, bottomY, c.z}, nc, u1, 1.0f},
                               {{c.x, f.clothY, c.z}, nc, u1, 0.0f},
                               {{a.x, f.clothY, a.z}, na, u0, 0.0f}};
-            tabAddSmoothTriangle(b->mesh, b->mat[matLeather], v[0], v[1], v[2]);
-            tabAddSmoothTriangle(b->mesh, b->mat[matLeather], v[0], v[2], v[3]);
+            tabAddSmoothQuad(b->mesh, b->mat[matLeather], v);
             float ranges[4];
             int count = outsideBed(f, a, c, ranges);
             for (int r = 0; r < count; ++r) {
@@ -542,17 +541,55 @@ static void buildSights(Builder* b)
     }
 }
 
-// Baulk line and D at the -x end, scaled from a full-size table.
+// The snooker rack file puts brown, green and yellow on the baulk line, green
+// and yellow at the ends of the D. Returns false when it cannot be used.
+static bool readSnookerSpots(P2 spots[22])
+{
+    FILE* file = std::fopen("21game.txt", "r");
+    if (!file) {
+        return false;
+    }
+    int n = 0;
+    while (n < 22 && std::fscanf(file, " %f , %f", &spots[n].x, &spots[n].z) == 2) {
+        ++n;
+    }
+    std::fclose(file);
+    return n == 22;
+}
+
+static void addSpot(Builder* b, float x, float z, float y, float radius)
+{
+    Vec3 ring[12];
+    for (int k = 0; k < 12; ++k) {
+        double a = 2.0 * M_PI * k / 12;
+        ring[k] = Vec3{x + radius * (float)std::cos(a), y, z + radius * (float)std::sin(a)};
+    }
+    tabAddPolygon(b->mesh, b->mat[matLine], ring, 12, Vec3{0, 1, 0}, uvFlat(1.0f, 1.0f));
+}
+
+// Baulk line, D and colour spots, where the snooker rack places the colours;
+// full-size proportions when the rack file is missing or odd.
 static void buildSnookerLines(Builder* b)
 {
     const TableFrame& f = b->f;
     float noseX = 0.5f * table.tableExtentX + ballRadius;
+    float noseZ = 0.5f * table.tableExtentZ + ballRadius;
     float length = 2.0f * noseX;
     float x = -noseX + length * (0.737f / 3.569f);
     float radius = length * (0.292f / 3.569f);
     float y = f.clothY + 0.001f;
-    const float w = 0.0012f;
-    float noseZ = 0.5f * table.tableExtentZ + ballRadius;
+    P2 spots[22];
+    bool haveSpots = readSnookerSpots(spots);
+    if (haveSpots) {
+        float bx = spots[19].x, r = std::fabs(spots[20].z);
+        haveSpots = std::fabs(bx) < noseX && r > 2.0f * ballRadius && r < noseZ;
+        if (haveSpots) {
+            x = bx;
+            radius = r;
+        }
+    }
+    // Wider than the real line: thinner ones vanish between pixels at a glance.
+    const float w = 0.003f;
     PlanarUv uv = uvFlat(1.0f, 1.0f);
     Vec3 line[4] = {{x - w, y, -noseZ}, {x + w, y, -noseZ}, {x + w, y, noseZ}, {x - w, y, noseZ}};
     tabAddPolygon(b->mesh, b->mat[matLine], line, 4, Vec3{0, 1, 0}, uv);
@@ -567,6 +604,12 @@ static void buildSnookerLines(Builder* b)
                      {x + (radius + w) * c1, y, (radius + w) * s1},
                      {x + (radius - w) * c1, y, (radius - w) * s1}};
         tabAddPolygon(b->mesh, b->mat[matLine], q, 4, Vec3{0, 1, 0}, uv);
+    }
+    if (haveSpots) {
+        // Black, pink and blue; brown, green and yellow sit on the line.
+        for (int k = 16; k <= 18; ++k) {
+            addSpot(b, spots[k].x, spots[k].z, y, 0.005f);
+        }
     }
 }
 
