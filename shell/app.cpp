@@ -13,6 +13,7 @@ int64_t lastCounter = 0;
 float secondsPerTick = 0.0f;
 float frameSeconds = 0.0f;
 float frameTimeOverride = -1.0f;
+uint64_t processStartCounter = 0;
 
 void initFrameClock()
 {

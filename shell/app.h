@@ -28,3 +28,6 @@ void measureFrame();
 
 // When >= 0, measureFrame takes this instead of the clock (--dt, --input).
 extern float frameTimeOverride;
+
+// Clock reading at the top of main, for the start-up figure of --bench.
+extern uint64_t processStartCounter;

@@ -46,6 +46,24 @@ void startShot()
     frameTimeOverride = benchDt;
 }
 
+// Peak resident memory of the process so far, in MB.
+double peakMemoryMb()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) {
+        return 0;
+    }
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) {
+            break;
+        }
+    }
+    std::fclose(f);
+    return kb / 1024;
+}
+
 void printTimes(const char* what, std::vector<double>* times)
 {
     std::vector<double>& t = *times;
@@ -143,6 +161,10 @@ int runBench()
         const double s = secondsSince(start);
         frameTotal += s;
         times.push_back(s);
+        if (f == 0) {
+            std::printf("bench: start-up: %.0f ms from process start to the first frame shown\n",
+                        secondsSince(processStartCounter) * 1000);
+        }
     }
     int moving = 0;
     for (const Ball& b : balls) {
@@ -161,5 +183,6 @@ int runBench()
         return 1;
     }
     printTimes("ceiling (clear, one textured lit quad, present)", &ceiling);
+    std::printf("bench: peak memory %.1f MB\n", peakMemoryMb());
     return 0;
 }
