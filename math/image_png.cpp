@@ -87,6 +87,11 @@ int decodePng(const uint8_t* data, size_t size, const char* name, Image* out, ch
     }
     png_set_read_fn(png, &src, pngRead);
     png_set_user_limits(png, maxImageSide, maxImageSide);
+    // libpng allocates an ancillary chunk's claimed length before reading
+    // it (2 GB for a corrupt tEXt). Textures need none of them but tRNS, so
+    // all are skipped unread, gamma included: texels are used as stored.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(png, 8u << 20);
     png_uint_32 width = 0, height = 0;
     int status = E_FAIL;
     if (!readHeader(png, info, &width, &height)) {
