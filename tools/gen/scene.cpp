@@ -123,8 +123,10 @@ bool sceneBuild(GenMesh* mesh)
     room.mesh = mesh;
     room.mat[matFloor] = genAddMaterial(mesh, sceneMaterial(0.62f, 0.62f, 0.62f, "scene_floor.jpg"));
     room.mat[matWall] = genAddMaterial(mesh, sceneMaterial(0.85f, 0.85f, 0.85f, "scene_wall.jpg"));
-    room.mat[matCeiling] =
-        genAddMaterial(mesh, sceneMaterial(0.95f, 0.95f, 0.95f, "scene_ceiling.jpg"));
+    // The light hangs above the ceiling, which so gets only ambient light.
+    GenMaterial ceiling = sceneMaterial(0.95f, 0.95f, 0.95f, "scene_ceiling.jpg");
+    ceiling.emissive[0] = ceiling.emissive[1] = ceiling.emissive[2] = 0.2f;
+    room.mat[matCeiling] = genAddMaterial(mesh, ceiling);
     room.mat[matShade] = genAddMaterial(mesh, sceneMaterial(0.10f, 0.32f, 0.16f, nullptr));
     GenMaterial diffuser = sceneMaterial(0.0f, 0.0f, 0.0f, nullptr);
     diffuser.emissive[0] = 1.0f;
