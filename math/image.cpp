@@ -62,9 +62,23 @@ int decodeImageFile(const char* path, Image* out, char* error, size_t errorSize)
         imageError(error, errorSize, "%s: cannot open: %s", path, std::strerror(errno));
         return E_FAIL;
     }
+    // One read into a buffer of the file's size; a file that changes
+    // length meanwhile is still read whole.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+        std::rewind(file);
+    }
+    if (length > (1L << 30)) {
+        std::fclose(file);
+        imageError(error, errorSize, "%s: not a readable file of sensible size", path);
+        return E_FAIL;
+    }
+    bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    bytes.resize(got);
+    uint8_t chunk[4096];
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
@@ -85,6 +99,20 @@ static void halve(const Image* src, Image* dst)
     dst->width = src->width > 1 ? src->width / 2 : 1;
     dst->height = src->height > 1 ? src->height / 2 : 1;
     dst->rgba.resize(static_cast<size_t>(dst->width) * dst->height * 4);
+    if (src->width == 2 * dst->width && src->height == 2 * dst->height) {
+        const size_t stride = static_cast<size_t>(src->width) * 4;
+        uint8_t* d = dst->rgba.data();
+        for (int y = 0; y < dst->height; y++) {
+            const uint8_t* a = &src->rgba[2 * static_cast<size_t>(y) * stride];
+            const uint8_t* b = a + stride;
+            for (int x = 0; x < dst->width; x++, a += 8, b += 8, d += 4) {
+                for (int c = 0; c < 4; c++) {
+                    d[c] = static_cast<uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+                }
+            }
+        }
+        return;
+    }
     for (int y = 0; y < dst->height; y++) {
         const int y0 = y * src->height / dst->height;
         const int y1 = (y + 1) * src->height / dst->height;

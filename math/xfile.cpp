@@ -179,9 +179,23 @@ int readXFile(const char* path, MeshData* out, char* error, size_t errorSize)
         setError(error, errorSize, "%s: cannot open: %s", path, std::strerror(errno));
         return E_FAIL;
     }
+    // One read into a buffer of the file's size; a file that changes
+    // length meanwhile is still read whole.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+        std::rewind(file);
+    }
+    if (length > (1L << 30)) {
+        std::fclose(file);
+        setError(error, errorSize, "%s: not a readable file of sensible size", path);
+        return E_FAIL;
+    }
+    bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    bytes.resize(got);
+    uint8_t chunk[4096];
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + got);
     }

@@ -145,11 +145,79 @@ bool xTextReadUint(XLexer* lx, uint32_t* value)
     return true;
 }
 
+// Clinger's fast path: when the digits and the power of ten are both exact
+// doubles, one multiplication or division rounds once, exactly as strtod
+// would. Anything else (long mantissas, big exponents) is left to strtod.
+static bool fastDecimal(const char* s, size_t n, double* out)
+{
+    static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const uint64_t exactLimit = (uint64_t{1} << 53) / 10 - 1;
+    size_t i = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (n > 0 && (s[0] == '-' || s[0] == '+')) {
+        i++;
+    }
+    uint64_t digits = 0;
+    int scale = 0;
+    bool any = false;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; i++) {
+        if (digits > exactLimit) {
+            return false;
+        }
+        digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
+        any = true;
+    }
+    if (i < n && s[i] == '.') {
+        for (i++; i < n && s[i] >= '0' && s[i] <= '9'; i++) {
+            if (digits > exactLimit) {
+                return false;
+            }
+            digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
+            scale--;
+            any = true;
+        }
+    }
+    if (!any) {
+        return false;
+    }
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        i++;
+        const bool exponentNegative = i < n && s[i] == '-';
+        if (i < n && (s[i] == '-' || s[i] == '+')) {
+            i++;
+        }
+        int exponent = 0;
+        bool exponentDigits = false;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; i++) {
+            exponent = exponent < 1000 ? exponent * 10 + (s[i] - '0') : exponent;
+            exponentDigits = true;
+        }
+        if (!exponentDigits) {
+            return false;
+        }
+        scale += exponentNegative ? -exponent : exponent;
+    }
+    if (i != n || scale < -22 || scale > 22) {
+        return false;
+    }
+    double v = static_cast<double>(digits);
+    v = scale < 0 ? v / powers[-scale] : v * powers[scale];
+    *out = negative ? -v : v;
+    return true;
+}
+
 bool xTextReadFloat(XLexer* lx, float* value)
 {
     XToken token;
     if (!nextNumberWord(lx, &token, "a number")) {
         return false;
+    }
+    double fast;
+    if (fastDecimal(token.text, token.length, &fast)) {
+        *value = static_cast<float>(fast);
+        return true;
     }
     // strtod needs a terminated copy and would take "nan", "inf" and hex.
     char buffer[64];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -191,15 +192,40 @@ TEST(XFile, EveryEncodingReadsTheSameMesh)
     }
 }
 
+#define HEAD "xof 0303txt 0032\n"
+#define TRI_START "Mesh {\n3;\n0;0;0;, 1;0;0;, 0;1;0;;\n"
+
+TEST(XFile, NumbersReadAsTheCLibraryRoundsThem)
+{
+    // Short decimals take a fast path, the rest strtod; both must agree.
+    const char* numbers[] = {"0.1",        "-2.5e-3", "1",    "+7",       "3.4e38",      "1e30",
+                             "0.30000001", "-0",      "1E-7", "123456789012345678", ".5",
+                             "5.",         "1e-45",   "0.000000000000000000000000123"};
+    const size_t n = sizeof numbers / sizeof numbers[0];
+    std::string text = HEAD "Mesh {\n" + std::to_string(n) + ";\n";
+    for (const char* number : numbers) {
+        text += std::string(number) + ";0;0;,\n";
+    }
+    text += "1;\n" + std::to_string(n) + ";";
+    for (size_t i = 0; i < n; i++) {
+        text += std::to_string(i) + (i + 1 < n ? "," : ";;\n}\n");
+    }
+    MeshData mesh;
+    char error[512];
+    ASSERT_EQ(parseText(text, &mesh, error, sizeof error), S_OK_STATUS) << error;
+    ASSERT_EQ(mesh.vertices.size(), n);  // collinear corners share one (zero) normal
+    for (size_t i = 0; i < n; i++) {
+        EXPECT_EQ(mesh.vertices[i].position.x, static_cast<float>(std::strtod(numbers[i], nullptr)))
+            << numbers[i];
+    }
+}
+
 struct BrokenText {
     const char* what;
     const char* text;
     const char* where;    // expected start of the message
     const char* message;  // expected part of it
 };
-
-#define HEAD "xof 0303txt 0032\n"
-#define TRI_START "Mesh {\n3;\n0;0;0;, 1;0;0;, 0;1;0;;\n"
 
 const BrokenText brokenTexts[] = {
     {"bad header", "xof 0303abc 0032\n", "case.x: offset 8:", "unknown format"},
@@ -217,6 +243,8 @@ const BrokenText brokenTexts[] = {
     {"extra '}'", HEAD TRI_START "1;\n3;0,1,2;;\n}\n}\n", "case.x:8:", "without a matching"},
     {"bad number", HEAD "Mesh {\n3;\n0;0;0x;", "case.x:4:", "expected a number, found '0x'"},
     {"negative count", HEAD "Mesh {\n-3;\n", "case.x:3:", "expected an integer"},
+    {"number beyond float", HEAD "Mesh {\n1;\n1e39;", "case.x:4:", "found '1e39'"},
+    {"dangling exponent", HEAD "Mesh {\n1;\n1e;", "case.x:4:", "found '1e'"},
     {"unterminated string", HEAD "Material M { 1;1;1;1;; 1; 0;0;0;; 0;0;0;;\n"
                             "TextureFilename { \"a.png; } }\n",
      "case.x:3:", "unterminated string"},
