@@ -187,6 +187,8 @@ int openRecording(const char* path)
         reportError("cannot write %s: %s", path, std::strerror(errno));
         return E_FAIL;
     }
+    // Line by line, so a session cut short still leaves every frame it ran.
+    std::setvbuf(recording, nullptr, _IOLBF, 0);
     std::fprintf(recording, "# baize input: DT DX DY [+KEY|-KEY ...] [*N]\n");
     return 0;
 }

@@ -44,17 +44,16 @@ wait $pid || fail "exit status $? after Escape in the dialog"
 grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
 
 # Enter: Play with the defaults, full screen in the current mode, fifteen-ball.
-"$GAME" --data "$DATA" --state "$WORK/play.json" 2>"$WORK/err2.txt" &
+"$GAME" --data "$DATA" --state "$WORK/play.json" --record "$WORK/rec.txt" 2>"$WORK/err2.txt" &
 pid=$!
 dialog=$(find_dialog) || { kill $pid; fail "no dialog: $(cat "$WORK/err2.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 xdotool key --window "$dialog" Return
 win=$(find_window) || { kill $pid; fail "no game window after Enter: $(cat "$WORK/err2.txt")"; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1024 ] || { kill $pid; fail "not full screen: ${WIDTH}x$HEIGHT"; }
+wait_size "$win" 1280 1024 || { kill $pid; fail "not full screen: ${WIDTH}x$HEIGHT"; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.5
+wait_frames "$WORK/rec.txt" 5 || { kill $pid; fail "no frames ran: $(cat "$WORK/err2.txt")"; }
 xdotool key --window "$win" Escape
 wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $? after Escape in the game"

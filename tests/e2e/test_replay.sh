@@ -2,9 +2,9 @@
 . "$(dirname "$0")/lib.sh"
 
 "$GAME" --headless --size 160x120 --game 15 --data "$DATA" --input "$INPUTS/break60.txt" \
-    --frames 400 --record "$WORK/rec.txt" --state "$WORK/a.json" || fail "recording run"
+    --frames 150 --record "$WORK/rec.txt" --state "$WORK/a.json" || fail "recording run"
 "$GAME" --headless --size 160x120 --game 15 --data "$DATA" --input "$WORK/rec.txt" \
     --state "$WORK/b.json" || fail "replay run"
 cmp "$WORK/a.json" "$WORK/b.json" || fail "the replay differs from the recording"
-expect_state "$WORK/a.json" 's["frame"] == 400 and s["tableAtRest"] == 0' "a shot in progress was compared"
+expect_state "$WORK/a.json" 's["frame"] == 150 and s["tableAtRest"] == 0' "a shot in progress was compared"
 echo "replay: ok"

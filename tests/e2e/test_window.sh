@@ -3,7 +3,8 @@
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
-"$GAME" --windowed --game 15 --data "$DATA" --state "$WORK/s.json" 2>"$WORK/err.txt" &
+"$GAME" --windowed --game 15 --data "$DATA" --state "$WORK/s.json" --record "$WORK/rec.txt" \
+    2>"$WORK/err.txt" &
 pid=$!
 win=$(find_window) || { kill $pid; fail "no window appeared: $(cat "$WORK/err.txt")"; }
 geometry=$(xdotool getwindowgeometry --shell "$win")
@@ -13,7 +14,7 @@ eval "$geometry"
     || { kill $pid; fail "window at $X,$Y size ${WIDTH}x$HEIGHT"; }
 
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.5
+wait_frames "$WORK/rec.txt" 5 || { kill $pid; fail "no frames ran: $(cat "$WORK/err.txt")"; }
 xdotool key --window "$win" Escape
 for _ in $(seq 100); do
     kill -0 $pid 2>/dev/null || break

@@ -9,7 +9,7 @@ start_xvfb
 pid=$!
 win=$(find_window) || { kill $pid; fail "no window: $(cat "$WORK/err.txt")"; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.5
+wait_frames "$WORK/rec.txt" 5 || { kill $pid; fail "no frames ran: $(cat "$WORK/err.txt")"; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 X0=$X
 Y0=$Y

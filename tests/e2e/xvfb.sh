@@ -29,3 +29,24 @@ find_window() {
     done
     return 1
 }
+
+# Waits until the game has run at least $2 frames, told by its recording $1.
+wait_frames() {
+    for _ in $(seq 300); do
+        if [ -f "$1" ] && [ "$(grep -c '^[0-9]' "$1")" -ge "$2" ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until window $1 is $2 x $3 pixels.
+wait_size() {
+    for _ in $(seq 150); do
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        [ "$WIDTH" -eq "$2" ] && [ "$HEIGHT" -eq "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
