@@ -130,6 +130,14 @@ GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int full
     SDL_Window* window = sdlPlatform.window;
     if (!windowed && !sdlPlatform.headless) {
         // The full-screen device takes the window over: it was not shown yet.
+        // Cover the display first, for window systems where no window
+        // manager carries out the full-screen request.
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
         SDL_ShowWindow(window);
         enterFullscreen(window, fullscreenWidth, fullscreenHeight);
         SDL_RaiseWindow(window);
