@@ -30,8 +30,12 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
                 reportDataProblem(path, scannerLine(&s),
                                   "more than %d pockets; the rest are dropped", maxPockets);
             }
+            // Once a conversion fails every later one fails at the same
+            // place, so a huge count must not keep the reader spinning.
             float x, z;
-            scanText(&s, "%f,%f\n", &x, &z);
+            if (scanText(&s, "%f,%f\n", &x, &z) != 2) {
+                break;
+            }
             continue;
         }
         const int line = scannerLine(&s);
@@ -72,7 +76,9 @@ static void readChainPoints(TextScanner* s, CushionChain* chain, int count, int*
                               "more than %d points in a chain; the rest are dropped",
                               maxChainPoints);
         }
-        scanText(s, "%f,%f;\n", &x, &z);
+        if (scanText(s, "%f,%f;\n", &x, &z) != 2) {
+            return;
+        }
     }
 }
 
@@ -103,7 +109,9 @@ int readCushionFile(const char* path, TableDef* t, TableLines* lines)
                               maxCushionChains);
         }
         int32_t pointCount = 0;
-        scanText(&s, "%d;\n", &pointCount);
+        if (scanText(&s, "%d;\n", &pointCount) != 1) {
+            break;
+        }
         readChainPoints(&s, nullptr, pointCount, nullptr);
     }
     return 0;

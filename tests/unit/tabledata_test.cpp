@@ -1,5 +1,10 @@
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "data_dir.h"
 #include "math/status.h"
@@ -238,3 +243,37 @@ TEST(TextScanner, ReportsFirstFailureWithItsLineOnly)
 }
 
 }  // namespace
+
+// Counts in the billions with content that stops converting must not keep
+// the reader going through every count.
+TEST_F(TableFiles, HugeCountsWithBadContentEndQuickly)
+{
+    char dir[] = "/tmp/baize-huge-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    enter(dir);
+    ASSERT_EQ(mkdir("tables", 0755), 0);
+    const struct {
+        const char* name;
+        const char* text;
+    } files[] = {
+        {"tables/table0.txt", "2000000000\n0.05\n1,2\n1,2\n1,2\n1,2\n1,2\n1,2\n1,2\n1,2\n1,2\n1,2\n0.5,x\n"},
+        {"tables/cush0.txt", "2000000000;\n1;\n0,0;\n1;\n0,0;\n1;\n0,0;\n1;\n0,0;\n1;\n0,0;\n"
+                             "1;\n0,0;\n1;\n0,0;\n1;\n0,0;\n1;\n0,0;\n1;\n0,0;\n0.5;\n"},
+    };
+    for (const auto& f : files) {
+        FILE* out = std::fopen(f.name, "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs(f.text, out);
+        std::fclose(out);
+    }
+    EXPECT_EQ(loadTableFiles(), 0);
+    EXPECT_EQ(table.cushionChainCount, 2000000000);
+    // A chain's surplus points stop at the first that cannot be read too.
+    FILE* out = std::fopen("tables/cush0.txt", "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("1;\n2000000000;\n0,0;\n1,1;\n2,2;\n3,3;\n4,4;\n5,5;\n6,6;\n..0.5\n", out);
+    std::fclose(out);
+    EXPECT_EQ(loadTableFiles(), 0);
+    EXPECT_FLOAT_EQ(table.cushionChains[0].points[6].x, 6.0f);
+    EXPECT_EQ(std::system((std::string("rm -rf ") + dir).c_str()), 0);
+}
