@@ -44,7 +44,9 @@ mode, path = sys.argv[1], sys.argv[2]
 img = load(path)
 if mode == "table":
     r, g, b = pixel(img, 0.5, 0.5)
-    assert min(r, g, b) > 150, "cue ball at the centre is not white: %s" % ((r, g, b),)
+    # Lit from above and seen from the side, the white ball reads light grey.
+    assert min(r, g, b) > 100 and max(r, g, b) - min(r, g, b) < 30, \
+        "cue ball at the centre is not white: %s" % ((r, g, b),)
     r, g, b = pixel(img, 0.3, 0.6)
     assert g > r + 30 and g > b + 10, "no green cloth beside the cue ball: %s" % ((r, g, b),)
     top = pixel(img, 0.5, 0.02)
@@ -64,7 +66,7 @@ for table in 0 1 2; do
         probe table "$shot" || fail "table $table game $game"
     done
 done
-printf '0.016 0 0 +C *2\n' >"$WORK/cloth.txt"
+printf '0.016 0 0 +C\n0.016 0 0\n' >"$WORK/cloth.txt"
 "$GAME" --headless --size 320x240 --game 15 --data "$DATA" --input "$WORK/cloth.txt" \
     --screenshot "$WORK/red.png" || fail "cloth key"
 probe cloth "$WORK/red.png" || fail "cloth key"
