@@ -244,9 +244,10 @@ int GlDevice::present()
         }
         captured = 1;
     }
-    // An off-screen swap is no flush: without this llvmpipe drops a frame
-    // that the next clear covers, and a headless frame would cost nothing.
-    glFlush();
+    // An off-screen swap neither flushes nor waits: without this llvmpipe
+    // either drops the frame or, flushed only, queues frame after frame and
+    // holds some 400 MB of binned scenes while the processor runs ahead.
+    glFinish();
     SDL_GL_SwapWindow(window);
     return 0;
 }
