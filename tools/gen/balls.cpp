@@ -249,7 +249,7 @@ bool genBalls(const char* outDir)
             return false;
         GenMaterial material = {0.68f, 0.68f, 0.68f, 1.0f, 40.0f, {0.4f, 0.4f, 0.4f}, {0, 0, 0}, name};
         GenMesh mesh;
-        genBallMesh(&mesh, diameter * 0.5f, 32, 24, material);
+        genBallMesh(&mesh, diameter * 0.5f, 24, 16, material);
         char modelName[32];
         std::snprintf(modelName, sizeof modelName, "%dball.x", model);
         if (!genWriteXFile((dir + modelName).c_str(), mesh))
