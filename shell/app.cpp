@@ -14,6 +14,8 @@ float secondsPerTick = 0.0f;
 float frameSeconds = 0.0f;
 float frameTimeOverride = -1.0f;
 uint64_t processStartCounter = 0;
+uint64_t deviceReadyCounter = 0;
+uint64_t modelsLoadedCounter = 0;
 
 void initFrameClock()
 {

@@ -29,5 +29,8 @@ void measureFrame();
 // When >= 0, measureFrame takes this instead of the clock (--dt, --input).
 extern float frameTimeOverride;
 
-// Clock reading at the top of main, for the start-up figure of --bench.
+// Clock readings for the start-up figures of --bench: the top of main, the
+// device ready, all models and textures loaded.
 extern uint64_t processStartCounter;
+extern uint64_t deviceReadyCounter;
+extern uint64_t modelsLoadedCounter;

@@ -162,8 +162,12 @@ int runBench()
         frameTotal += s;
         times.push_back(s);
         if (f == 0) {
-            std::printf("bench: start-up: %.0f ms from process start to the first frame shown\n",
-                        secondsSince(processStartCounter) * 1000);
+            const double tick = 1000.0 / static_cast<double>(platformCounterFrequency());
+            std::printf("bench: start-up: %.0f ms from process start to the first frame shown "
+                        "(window and device %.0f ms, models and textures %.0f ms)\n",
+                        secondsSince(processStartCounter) * 1000,
+                        static_cast<double>(deviceReadyCounter - processStartCounter) * tick,
+                        static_cast<double>(modelsLoadedCounter - deviceReadyCounter) * tick);
         }
     }
     int moving = 0;

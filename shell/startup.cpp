@@ -225,7 +225,9 @@ int runGame()
         platformShowMainWindow();
     }
     ok = ok && initDevices() == 0;
+    deviceReadyCounter = platformCounter();
     ok = ok && loadAllModels() == 0;
+    modelsLoadedCounter = platformCounter();
     if (ok) {
         rackBalls();
         initFrameClock();
