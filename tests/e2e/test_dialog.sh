@@ -4,18 +4,6 @@
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
-find_dialog() {
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "Settings" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 wait_exit() {
     for _ in $(seq 100); do
         kill -0 "$1" 2>/dev/null || break
@@ -31,7 +19,7 @@ wait_exit() {
 # Escape in the dialog: exit 0, no game ran.
 "$GAME" --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
 pid=$!
-dialog=$(find_dialog) || { kill $pid; fail "no dialog: $(cat "$WORK/err1.txt")"; }
+dialog=$(find_window Settings) || { kill $pid; fail "no dialog: $(cat "$WORK/err1.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 if [ -n "${BAIZE_SHOTS:-}" ]; then
@@ -46,7 +34,7 @@ grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
 # Enter: Play with the defaults, full screen in the current mode, fifteen-ball.
 "$GAME" --data "$DATA" --state "$WORK/play.json" --record "$WORK/rec.txt" 2>"$WORK/err2.txt" &
 pid=$!
-dialog=$(find_dialog) || { kill $pid; fail "no dialog: $(cat "$WORK/err2.txt")"; }
+dialog=$(find_window Settings) || { kill $pid; fail "no dialog: $(cat "$WORK/err2.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 xdotool key --window "$dialog" Return

@@ -17,10 +17,11 @@ start_xvfb() {
     fail "no free display number"
 }
 
-# Waits for the game's window and prints its id.
+# Waits for a visible window whose title matches $1 (default: the game's
+# main window) and prints its id.
 find_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^Baize" 2>/dev/null | head -n 1)
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "${1:-^Baize [0-9.]*$}" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
