@@ -1,18 +1,10 @@
 #include "tools/gen/tables_tex.h"
 
+#include "tools/gen/gen_util.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-float tabRandomFloat(TabRandom* r)
-{
-    uint32_t x = r->state;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    r->state = x;
-    return (float)(x >> 8) / 16777216.0f;
-}
 
 namespace {
 
@@ -33,10 +25,10 @@ static Lattice makeLattice(int pu, int pv, uint32_t seed)
     Lattice l;
     l.pu = pu;
     l.pv = pv;
-    TabRandom r{seed * 2654435761u + 12345u};
+    GenRandom r{seed * 2654435761u + 12345u};
     l.values.resize((size_t)pu * pv);
     for (float& v : l.values) {
-        v = tabRandomFloat(&r);
+        v = genRandomUnit(&r);
     }
     return l;
 }
@@ -176,12 +168,12 @@ void tabFloorTexture(int size, Image* out)
     const int boardPx = size / boards;
     Fbm warp = makeFbm(2, 12, 3, s.seed);
     Fbm streaks = makeFbm(3, 96, 2, s.seed + 5u);
-    TabRandom r{4242u};
+    GenRandom r{4242u};
     float joint[boards], tint[boards], shift[boards];
     for (int b = 0; b < boards; ++b) {
-        joint[b] = tabRandomFloat(&r);
-        tint[b] = 0.85f + 0.25f * tabRandomFloat(&r);
-        shift[b] = tabRandomFloat(&r);
+        joint[b] = genRandomUnit(&r);
+        tint[b] = 0.85f + 0.25f * genRandomUnit(&r);
+        shift[b] = genRandomUnit(&r);
     }
     for (int y = 0; y < size; ++y) {
         int b = std::min(y / boardPx, boards - 1);

@@ -21,8 +21,3 @@ void tabWallTexture(int width, int height, Image* out);
 // Plaster ceiling tiles.
 void tabCeilingTexture(int size, Image* out);
 
-// Small deterministic generator (xorshift32).
-struct TabRandom {
-    uint32_t state;
-};
-float tabRandomFloat(TabRandom* r);  // 0 <= value < 1
