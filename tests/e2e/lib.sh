@@ -7,6 +7,11 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 INPUTS=$SRC/tests/e2e/inputs
 
+# Robust pixel probes of a screenshot: probe table|cloth FILE.png
+probe() {
+    python3 "$SRC/tests/e2e/probe.py" "$@"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1

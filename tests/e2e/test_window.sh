@@ -4,6 +4,7 @@
 start_xvfb
 
 "$GAME" --windowed --game 15 --data "$DATA" --state "$WORK/s.json" --record "$WORK/rec.txt" \
+    --screenshot "$WORK/window.png" \
     2>"$WORK/err.txt" &
 pid=$!
 win=$(find_window) || { kill $pid; fail "no window appeared: $(cat "$WORK/err.txt")"; }
@@ -26,4 +27,5 @@ if kill -0 $pid 2>/dev/null; then
 fi
 wait $pid || fail "exit status $? after Escape"
 expect_state "$WORK/s.json" 's["frame"] > 0' "frames ran while the window was active"
+probe table "$WORK/window.png" || fail "the window's picture"
 echo "window: ok"

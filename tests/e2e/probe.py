@@ -1,0 +1,51 @@
+# Pixel probes of a screenshot: python3 probe.py table|cloth FILE.png
+import struct, sys, zlib
+def load(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and ctype == 6, "RGBA8 expected"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, rows, stride, prev = zlib.decompress(idat), [], w * 4, bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+def pixel(img, fx, fy):
+    w, h, rows = img
+    x, y = int(fx * (w - 1)), int(fy * (h - 1))
+    return tuple(rows[y][x * 4:x * 4 + 3])
+mode, path = sys.argv[1], sys.argv[2]
+img = load(path)
+if mode == "table":
+    r, g, b = pixel(img, 0.5, 0.5)
+    # Lit from above and seen from the side, the white ball reads light grey.
+    assert min(r, g, b) > 100 and max(r, g, b) - min(r, g, b) < 30, \
+        "cue ball at the centre is not white: %s" % ((r, g, b),)
+    r, g, b = pixel(img, 0.3, 0.6)
+    assert g > r + 30 and g > b + 10, "no green cloth beside the cue ball: %s" % ((r, g, b),)
+    top = pixel(img, 0.5, 0.02)
+    assert top != (200, 200, 250), "the room is missing above the table"
+elif mode == "cloth":
+    r, g, b = pixel(img, 0.3, 0.6)
+    assert r > g + 30, "the C key did not give the red cloth: %s" % ((r, g, b),)
+print("%s %s: ok" % (mode, path))
