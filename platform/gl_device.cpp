@@ -69,6 +69,7 @@ private:
     std::vector<GlTexture*> textures;
     int capture = 0;
     int captured = 0;  // a frame is in frame
+    GLsync previousFrame = nullptr;  // fence after the last frame presented
     Image frame = {};
     std::vector<uint8_t> rowSwap;
 };
@@ -134,6 +135,9 @@ int GlDevice::start(char* error, size_t errorSize)
 
 GlDevice::~GlDevice()
 {
+    if (previousFrame) {
+        glDeleteSync(previousFrame);
+    }
     for (GlMesh* mesh : meshes) {
         glDeleteVertexArrays(1, &mesh->vao);
         glDeleteBuffers(1, &mesh->vbo);
@@ -244,11 +248,18 @@ int GlDevice::present()
         }
         captured = 1;
     }
-    // An off-screen swap neither flushes nor waits: without this llvmpipe
-    // either drops the frame or, flushed only, queues frame after frame and
-    // holds some 400 MB of binned scenes while the processor runs ahead.
-    glFinish();
+    // An off-screen swap neither flushes nor waits. Flushed only, llvmpipe
+    // queues frame after frame and holds some 400 MB of binned scenes while
+    // the processor runs ahead; waiting for each frame at once wastes the
+    // overlap of one frame's drawing with the next one's preparation. So at
+    // most one frame is left in flight.
+    glFlush();
     SDL_GL_SwapWindow(window);
+    if (previousFrame) {
+        glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u);
+        glDeleteSync(previousFrame);
+    }
+    previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     return 0;
 }
 
