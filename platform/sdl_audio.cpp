@@ -17,7 +17,7 @@ struct PlatformSound {
 // Lives from platformAudioOpen to platformAudioClose.
 struct SdlAudio {
     SDL_AudioDeviceID device;  // 0 while closed
-    SDL_AudioSpec spec;        // the device format
+    SDL_AudioSpec deviceFormat;  // the device format
 };
 
 static SdlAudio sdlAudio;
@@ -46,7 +46,7 @@ int platformAudioOpen(char* error, size_t errorSize)
         return -1;
     }
     sdlAudio.device = device;
-    sdlAudio.spec = have;
+    sdlAudio.deviceFormat = have;
     SDL_PauseAudioDevice(device, 0);
     return 0;
 }
@@ -57,17 +57,17 @@ PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize
         std::snprintf(error, errorSize, "%s: the audio device is not open", path);
         return nullptr;
     }
-    SDL_AudioSpec spec = {};
+    SDL_AudioSpec wavFormat = {};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path, &wavFormat, &data, &length)) {
         std::snprintf(error, errorSize, "%s: cannot load the sound: %s", path, SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                       sdlAudio.spec.format, sdlAudio.spec.channels,
-                                       sdlAudio.spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                       sdlAudio.deviceFormat.format, sdlAudio.deviceFormat.channels,
+                                       sdlAudio.deviceFormat.freq);
     if (built < 0) {
         std::snprintf(error, errorSize, "%s: cannot convert the sound: %s", path,
                       SDL_GetError());
