@@ -44,6 +44,7 @@ for target in "$build"/tests/fuzz/fuzz_*; do
     case $name in
         fuzz_xfile) seeds=$source_dir/tests/fixtures/x ;;
         fuzz_image) seeds=$source_dir/tests/fixtures/images ;;
+        fuzz_script) seeds=$source_dir/tests/e2e/inputs ;;
         *) seeds=$source_dir/tests/fixtures/${name#fuzz_}
            [ -d "$seeds" ] || seeds=$source_dir/tests/fixtures ;;
     esac
