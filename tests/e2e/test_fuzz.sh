@@ -4,11 +4,13 @@
 # finds a crash, a leak of its checks or a hang; the input that did it is
 # kept in build-fuzz/artifacts/.
 # Arguments: game binary, data directory, source directory (only the last
-# is used). BAIZE_FUZZ_SECONDS overrides the time per target.
+# is used). Each run has a fixed seed and a fixed number of inputs, so a
+# passing tree keeps passing; the time limit only caps a slow machine.
+# BAIZE_FUZZ_SECONDS overrides that limit, BAIZE_FUZZ_RUNS the inputs.
 set -u
 source_dir=$(cd "${3:?usage: test_fuzz.sh GAME DATA SOURCE}" && pwd)
 build=$source_dir/build-fuzz
-seconds=${BAIZE_FUZZ_SECONDS:-20}
+seconds=${BAIZE_FUZZ_SECONDS:-30}
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "test_fuzz: clang++ is needed for libFuzzer" >&2
@@ -41,16 +43,18 @@ for target in "$build"/tests/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     found=1
     name=$(basename "$target")
+    # About 20 seconds of inputs for each target on this kind of machine.
     case $name in
-        fuzz_xfile) seeds=$source_dir/tests/fixtures/x ;;
-        fuzz_image) seeds=$source_dir/tests/fixtures/images ;;
-        fuzz_script) seeds=$source_dir/tests/e2e/inputs ;;
-        *) seeds=$source_dir/tests/fixtures/${name#fuzz_}
+        fuzz_xfile) seeds=$source_dir/tests/fixtures/x; runs=400000 ;;
+        fuzz_image) seeds=$source_dir/tests/fixtures/images; runs=1000000 ;;
+        fuzz_script) seeds=$source_dir/tests/e2e/inputs; runs=100000 ;;
+        *) seeds=$source_dir/tests/fixtures/${name#fuzz_}; runs=20000
            [ -d "$seeds" ] || seeds=$source_dir/tests/fixtures ;;
     esac
+    runs=${BAIZE_FUZZ_RUNS:-$runs}
     # New inputs go to a scratch corpus; the fixtures stay untouched.
     mkdir "$work/$name"
-    if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if "$target" -seed=1 -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
             -artifact_prefix="$build/artifacts/$name-" "$work/$name" "$seeds" \
             >"$work/$name.log" 2>&1; then
         echo "test_fuzz: $name: $(grep -o 'Done [0-9]* runs' "$work/$name.log"), no crash"
