@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include "math/read_file.h"
 #include "math/status.h"
 
 namespace {
@@ -22,16 +23,10 @@ std::string fixture(const char* name)
 std::vector<uint8_t> fixtureBytes(const char* name)
 {
     std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(fixture(name).c_str(), "rb");
-    if (!f) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return bytes;
+    char error[512];
+    if (readWholeFile(fixture(name).c_str(), &bytes, error, sizeof error) != 0) {
+        ADD_FAILURE() << "missing fixture " << error;
     }
-    int c;
-    while ((c = std::fgetc(f)) != EOF) {
-        bytes.push_back(static_cast<uint8_t>(c));
-    }
-    std::fclose(f);
     return bytes;
 }
 

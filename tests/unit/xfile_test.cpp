@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "math/read_file.h"
 #include "math/status.h"
 
 namespace {
@@ -20,16 +21,10 @@ std::string fixture(const char* name)
 std::vector<uint8_t> fixtureBytes(const char* name)
 {
     std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(fixture(name).c_str(), "rb");
-    if (!f) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return bytes;
+    char error[512];
+    if (readWholeFile(fixture(name).c_str(), &bytes, error, sizeof error) != 0) {
+        ADD_FAILURE() << "missing fixture " << error;
     }
-    int c;
-    while ((c = std::fgetc(f)) != EOF) {
-        bytes.push_back(static_cast<uint8_t>(c));
-    }
-    std::fclose(f);
     return bytes;
 }
 
