@@ -24,23 +24,23 @@ void rackInMotion()
     reverseFall = 0;
 }
 
-void simulationStepSnooker(benchmark::State& state)
+// Steps from the given set-up, which is put back every two seconds of play
+// so the balls never settle and potted ones come back.
+void runSteps(benchmark::State& state, void (*setUp)())
 {
     setUpTable();
     gameType = 21;
     frameSeconds = 1.0f / 60.0f;
-    rackInMotion();
+    setUp();
     int frame = 0;
-    double clicks = 0.0;  // the rack clears the counts
+    double clicks = 0.0;  // the set-up clears the counts
     for (auto _ : state) {
         simulationStep();
         benchmark::DoNotOptimize(balls[0].position);
-        // Two seconds of play, then the same break again, so the balls
-        // never settle and potted ones come back.
         if (++frame == 120) {
             state.PauseTiming();
             clicks += soundRequests[soundClick];
-            rackInMotion();
+            setUp();
             frame = 0;
             state.ResumeTiming();
         }
@@ -48,6 +48,11 @@ void simulationStepSnooker(benchmark::State& state)
     clicks += soundRequests[soundClick];
     state.counters["clicks/step"] =
         benchmark::Counter(clicks / static_cast<double>(state.iterations()));
+}
+
+void simulationStepSnooker(benchmark::State& state)
+{
+    runSteps(state, rackInMotion);
 }
 BENCHMARK(simulationStepSnooker);
 
@@ -72,26 +77,7 @@ void rackBreak()
 
 void simulationStepBreak(benchmark::State& state)
 {
-    setUpTable();
-    gameType = 21;
-    frameSeconds = 1.0f / 60.0f;
-    rackBreak();
-    int frame = 0;
-    double clicks = 0.0;  // the rack clears the counts
-    for (auto _ : state) {
-        simulationStep();
-        benchmark::DoNotOptimize(balls[0].position);
-        if (++frame == 120) {
-            state.PauseTiming();
-            clicks += soundRequests[soundClick];
-            rackBreak();
-            frame = 0;
-            state.ResumeTiming();
-        }
-    }
-    clicks += soundRequests[soundClick];
-    state.counters["clicks/step"] =
-        benchmark::Counter(clicks / static_cast<double>(state.iterations()));
+    runSteps(state, rackBreak);
 }
 BENCHMARK(simulationStepBreak);
 
