@@ -3,10 +3,11 @@
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
+PKG_BUILD  ?= build-pkg
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: play test build deps bench screenshots clean
+.PHONY: play test build deps bench screenshots clean package package-test
 
 deps:
 	@sh tools/install-deps.sh
@@ -31,7 +32,7 @@ bench: deps
 	./build-bench/baize --data build-bench/data --bench
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz $(PKG_BUILD)
 
 # The README's pictures, made by the game itself.
 screenshots: build
@@ -46,3 +47,14 @@ screenshots: build
 		--input tests/e2e/inputs/corner_pocket.txt --screenshot docs/pocket.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 0 \
 		--input tests/e2e/inputs/tray_view.txt --screenshot docs/ball-tray.png
+
+# The Debian package: /usr/games/baize with its data in /usr/share/games/baize.
+package: deps
+	cmake -S . -B $(PKG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAIZE_TESTS=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr -DBAIZE_DEBIAN_LAYOUT=ON
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB
+
+# Unpacks and installs the package into scratch roots, plays it, runs lintian.
+package-test: package
+	sh tools/package-test.sh $(PKG_BUILD)

@@ -54,3 +54,12 @@ void platformDialogMessageBox(const char* caption, const char* text)
 {
     platformMessageBox(caption, text, 0);
 }
+
+int platformAttachVirtualPad(char* error, size_t errorSize)
+{
+    std::snprintf(error, errorSize, "no gamepads on the null platform");
+    return -1;
+}
+void platformDetachVirtualPad() {}
+void platformSetVirtualPadAxis(int, float) {}
+void platformSetVirtualPadButton(int, int) {}

@@ -5,6 +5,7 @@
 #include "shell/app.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
+#include "shell/pad_script.h"
 #include "shell/script.h"
 #include "shell/state_dump.h"
 
@@ -60,6 +61,7 @@ static void runFrame()
 void runMainLoop(long long maxFrames)
 {
     PlatformEvent event;
+    applyPadScriptFrame(frameCount);
     while (!quitFlag && (maxFrames < 0 || frameCount < maxFrames)) {
         if (platformPollEvent(&event)) {
             handleEvent(&event);
@@ -71,6 +73,7 @@ void runMainLoop(long long maxFrames)
             }
             runFrame();
             recordFrame(frameSeconds, read ? dx : 0, read ? dy : 0);
+            applyPadScriptFrame(frameCount);
         } else if (platformWaitEvent(&event)) {
             // Nothing runs while inactive, so sleep until something happens.
             handleEvent(&event);

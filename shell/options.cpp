@@ -30,6 +30,7 @@ static const char* const helpText =
     "  --record FILE          write this session's frames as an input file\n"
     "  --screenshot FILE.png  at exit, save the last frame shown\n"
     "  --state FILE           at exit, write the ball state as JSON\n"
+    "  --pad-script FILE      drive a virtual gamepad from FILE, one line per frame\n"
     "  --check-data           check every data file and model, then exit\n"
     "  --bench                measure frame times of a fixed shot, then exit\n"
     "  --help, --version\n";
@@ -155,7 +156,7 @@ int parseOptions(int argc, char** argv, Options* out)
             out->skipDialog = 1;
         } else if (!std::strcmp(arg, "--data") || !std::strcmp(arg, "--input") ||
                    !std::strcmp(arg, "--record") || !std::strcmp(arg, "--screenshot") ||
-                   !std::strcmp(arg, "--state")) {
+                   !std::strcmp(arg, "--state") || !std::strcmp(arg, "--pad-script")) {
             if (!needValue()) {
                 return fail("missing file name after", arg);
             }
@@ -163,11 +164,12 @@ int parseOptions(int argc, char** argv, Options* out)
                            : !std::strcmp(arg, "--input")  ? out->inputPath
                            : !std::strcmp(arg, "--record") ? out->recordPath
                            : !std::strcmp(arg, "--state")  ? out->statePath
+                           : !std::strcmp(arg, "--pad-script") ? out->padScriptPath
                                                            : out->screenshotPath;
             if (!copyPath(target, value)) {
                 return fail("path too long", arg);
             }
-            if (!std::strcmp(arg, "--input")) {
+            if (!std::strcmp(arg, "--input") || !std::strcmp(arg, "--pad-script")) {
                 out->skipDialog = 1;
             }
             i++;

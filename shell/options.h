@@ -23,6 +23,7 @@ struct Options {
     char recordPath[maxPathLength];
     char screenshotPath[maxPathLength];
     char statePath[maxPathLength];
+    char padScriptPath[maxPathLength];  // --pad-script, empty when not given
 };
 
 extern Options options;

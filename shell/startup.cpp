@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "math/png_write.h"
 #include "math/status.h"
@@ -17,21 +16,17 @@
 #include "shell/app.h"
 #include "shell/bench.h"
 #include "shell/check.h"
+#include "shell/data_dir.h"
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
 #include "shell/options.h"
+#include "shell/pad_script.h"
 #include "shell/script.h"
 #include "shell/settings_dialog.h"
 #include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
 #include "tabledata/tables.h"
-
-static int fileExists(const char* path)
-{
-    struct stat st;
-    return stat(path, &st) == 0;
-}
 
 // Output and input files named on the command line are relative to where the
 // player started the game, not to the data directory it then works in.
@@ -52,15 +47,43 @@ static int makeAbsolute(char* path)
 }
 
 // The data directory: --data, else the working directory when it holds the
-// data, else the installed data.
+// data, else beside the program, else the installed data.
 static int enterDataDirectory()
 {
-    const char* dir = options.dataDir;
-    if (!dir[0]) {
-        if (fileExists("tables/table0.txt") || !fileExists(BAIZE_INSTALLED_DATA_DIR "/tables/table0.txt")) {
-            return 1;
+    char programDir[maxPathLength] = "";
+    programDirectory(programDir, sizeof programDir);
+    char dir[maxPathLength];
+    char tried[2048];
+    if (!findDataDirectory(options.dataDir, programDir, BAIZE_INSTALLED_DATA_DIR, dir, sizeof dir,
+                           tried, sizeof tried)) {
+        // The box lists one folder a line, so it stays narrow.
+        char list[2048];
+        size_t n = 0;
+        for (const char* p = tried; *p && n + 2 < sizeof list; p++) {
+            if (p[0] == ',' && p[1] == ' ') {
+                list[n++] = '\n';
+                p++;
+            } else {
+                list[n++] = *p;
+            }
         }
-        dir = BAIZE_INSTALLED_DATA_DIR;
+        list[n] = '\0';
+        char message[2400];
+        std::snprintf(message, sizeof message,
+                      "No game data found. Looked in:\n%s\n\n"
+                      "Choose the data folder with --data DIR.", list);
+        reportError("no game data found (looked in: %s); choose the data folder with --data DIR",
+                    tried);
+        // A player who started it from a menu sees no terminal.
+        char error[256] = "";
+        if (!options.headless && !options.checkData && platformInit(0, error, sizeof error) == 0) {
+            platformMessageBox("Baize", message, 1);
+            platformShutdown();
+        }
+        return 0;
+    }
+    if (!dir[0]) {
+        return 1;
     }
     // Model and texture paths are built under the data directory in fixed
     // buffers; refuse a directory that would not leave room for them.
@@ -152,10 +175,20 @@ static int runLoops()
         }
         runScriptedLoop(&script, maxFrames);
     } else {
+        if (options.padScriptPath[0]) {
+            if (loadPadScript(options.padScriptPath) != 0) {
+                closeRecording();
+                return 0;
+            }
+            if (maxFrames < 0) {
+                maxFrames = padScriptFrames();
+            }
+        }
         if (options.headless && maxFrames < 0) {
             maxFrames = 1;  // nothing would ever end a headless run
         }
         runMainLoop(maxFrames);
+        releasePadScript();
     }
     closeRecording();
     int ok = 1;
@@ -188,7 +221,8 @@ void releaseAll()
 
 int runGame()
 {
-    if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.recordPath) ||
+    if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.padScriptPath) ||
+        !makeAbsolute(options.recordPath) ||
         !makeAbsolute(options.screenshotPath) || !makeAbsolute(options.statePath) ||
         !enterDataDirectory()) {
         return 1;

@@ -30,6 +30,9 @@ int writeStateFile(const char* path)
                  static_cast<long long>(frameCount), gameType, tableIndex);
     std::fprintf(f, "  \"tableAtRest\": %d,\n  \"cueOffset\": %.9g,\n  \"cueElevation\": %.9g,\n",
                  tableAtRest, static_cast<double>(cueOffset), static_cast<double>(cueElevation));
+    std::fprintf(f, "  \"camera\": {\"yaw\": %.9g, \"height\": %.9g, \"distance\": %.9g},\n",
+                 static_cast<double>(cameraYaw), static_cast<double>(cameraHeight),
+                 static_cast<double>(cameraDistance));
     std::fprintf(f, "  \"sounds\": {\"click\": %d, \"strike\": %d, \"pot\": %d, \"bounce\": %d},\n",
                  soundRequests[soundClick], soundRequests[soundStrike], soundRequests[soundPot],
                  soundRequests[soundBounce]);

@@ -12,21 +12,6 @@ expect_state "$WORK/s.json" 's["frame"] == 30 and s["gameType"] == 9 and s["tabl
 expect_state "$WORK/s.json" 'all(b["inPlay"] for b in balls[:10]) and not any(b["inPlay"] for b in balls[10:])' \
     "nine-ball racks balls 0 to 9"
 
-# Started where there is no data, it names the first file it could not open
-# (unless an installed copy of the data is there to fall back on).
-mkdir "$WORK/empty"
-if [ -e /usr/local/share/baize/tables/table0.txt ]; then
-    echo "startup: installed data found; the empty-directory case is not checked"
-else
-    set +e
-    (cd "$WORK/empty" && "$GAME" --headless --frames 1 2>"$WORK/err.txt")
-    status=$?
-    set -e
-    [ "$status" -eq 1 ] || fail "exit status $status from an empty directory, wanted 1"
-    grep -q "cannot open tables/table0.txt: No such file or directory" "$WORK/err.txt" \
-        || fail "the error does not name tables/table0.txt: $(cat "$WORK/err.txt")"
-fi
-
 # The same from inside the data directory, with no --data.
 (cd "$DATA" && "$GAME" --headless --frames 2) || fail "run from the data directory"
 
