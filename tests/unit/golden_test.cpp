@@ -20,6 +20,7 @@
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
 namespace {
@@ -47,7 +48,7 @@ uint64_t hashState()
 {
     Hash h;
     for (int k = 0; k < ballCount; k++) {
-        const Ball& b = balls[k];
+        const Ball& b = world.balls[k];
         h.i32(b.inPlay);
         h.i32(b.falling);
         h.vec(b.position);
@@ -59,11 +60,11 @@ uint64_t hashState()
         }
         h.f32(b.speed);
     }
-    h.i32(tableAtRest);
-    h.i32(gameType);
-    h.i32(reverseFall);
-    h.vec(cueTipOffset);
-    h.i32(contactLimitHits);
+    h.i32(world.tableAtRest);
+    h.i32(world.gameType);
+    h.i32(world.reverseFall);
+    h.vec(world.cueTipOffset);
+    h.i32(world.contactLimitHits);
     for (int32_t n : soundRequests) {
         h.i32(n);
     }
@@ -76,11 +77,11 @@ std::string describeState()
     std::snprintf(line, sizeof line,
                   "gameType %d tableIndex %d tableAtRest %d contactLimitHits %d sounds click %d "
                   "strike %d pot %d bounce %d\n",
-                  gameType, tableIndex, tableAtRest, contactLimitHits, soundRequests[soundClick],
+                  world.gameType, tableIndex, world.tableAtRest, world.contactLimitHits, soundRequests[soundClick],
                   soundRequests[soundStrike], soundRequests[soundPot], soundRequests[soundBounce]);
     std::string s = line;
     for (int k = 0; k < ballCount; k++) {
-        const Ball& b = balls[k];
+        const Ball& b = world.balls[k];
         std::snprintf(line, sizeof line, "ball %2d inPlay %d falling %d at %.9g %.9g %.9g speed %.9g\n",
                       k, b.inPlay, b.falling, static_cast<double>(b.position.x),
                       static_cast<double>(b.position.y), static_cast<double>(b.position.z),
@@ -120,12 +121,13 @@ protected:
     {
         tableIndex = 0;
         EXPECT_EQ(loadEquipmentFiles(), 0);
-        gameType = run.game;
-        EXPECT_EQ(rackBalls(), 0);
-        tableAtRest = 1;
-        reverseFall = 0;
-        contactLimitHits = 0;
-        cueTipOffset = Vec3{0.0f, 0.0f, 0.0f};
+        world.gameType = run.game;
+        EXPECT_EQ(loadRacks(), 0);
+        EXPECT_EQ(rackBalls(&world), 0);
+        world.tableAtRest = 1;
+        world.reverseFall = 0;
+        world.contactLimitHits = 0;
+        world.cueTipOffset = Vec3{0.0f, 0.0f, 0.0f};
         cueOffset = 0.0f;
         strokeSpeed = 0.0f;
         cueElevation = 0.1f;
