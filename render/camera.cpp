@@ -53,7 +53,7 @@ void updateCamera()
         }
     }
     matIdentity(&worldMatrix);
-    const Vec3 ball = balls[0].position;
+    const Vec3 ball = world.balls[0].position;
     cameraEye = Vec3{ball.x + std::sin(cameraYaw) * cameraDistance, cameraHeight,
                      ball.z + std::cos(cameraYaw) * cameraDistance};
     cameraTarget = ball;

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
@@ -54,7 +55,7 @@ void handleEvent(const PlatformEvent* event)
 
 static void runFrame()
 {
-    renderFrame();
+    playFrame();
     frameCount++;
 }
 
@@ -86,6 +87,11 @@ void runScriptedLoop(const Script* script, long long maxFrames)
     PlatformEvent event;
     for (const ScriptLine& line : script->lines) {
         for (int64_t r = 0; r < line.repeat; r++) {
+            // The frame limit ends the run before the next line's keys, so
+            // the state left is the one after the last frame shown.
+            if (maxFrames >= 0 && frameCount >= maxFrames) {
+                return;
+            }
             while (platformPollEvent(&event)) {
                 handleEvent(&event);
             }
@@ -98,7 +104,7 @@ void runScriptedLoop(const Script* script, long long maxFrames)
                     handleKeyUp(-key);
                 }
             }
-            if (quitFlag || (maxFrames >= 0 && frameCount >= maxFrames)) {
+            if (quitFlag) {
                 return;
             }
             applyMouseReading(static_cast<float>(line.dx), static_cast<float>(line.dy));

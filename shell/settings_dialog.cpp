@@ -40,11 +40,11 @@ void applyDialogPlay(int screenChoice, int gameChoice)
         }
     }
     if (gameChoice == idNineBall) {
-        gameType = 9;
+        world.gameType = 9;
     } else if (gameChoice == idFifteenBall) {
-        gameType = 15;
+        world.gameType = 15;
     } else if (gameChoice == idSnooker) {
-        gameType = 21;
+        world.gameType = 21;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
 // Output and input files named on the command line are relative to where the
@@ -105,7 +106,7 @@ static void applyCommandLineChoices()
     windowed = options.windowedChoice == 1 ? 1 : 0;
     fullscreenWidth = options.fullscreenWidth;
     fullscreenHeight = options.fullscreenHeight;
-    gameType = options.gameChoice ? options.gameChoice : 15;
+    world.gameType = options.gameChoice ? options.gameChoice : 15;
     if (options.headless) {
         windowed = 1;
     }
@@ -261,9 +262,13 @@ int runGame()
     ok = ok && initDevices() == 0;
     deviceReadyCounter = platformCounter();
     ok = ok && loadAllModels() == 0;
+    // A missing rack was reported and racks the empty table.
+    if (ok) {
+        loadRacks();
+    }
     modelsLoadedCounter = platformCounter();
     if (ok) {
-        rackBalls();
+        rackBalls(&world);
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation

@@ -21,8 +21,10 @@
 #include "shell/options.h"
 #include "shell/script.h"
 #include "shell/settings_dialog.h"
+#include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
 namespace {
@@ -201,12 +203,12 @@ TEST(SettingsDialog, PlayTable)
     for (const Row& r : rows) {
         windowed = 7;
         fullscreenWidth = fullscreenHeight = 7;
-        gameType = 0;
+        world.gameType = 0;
         applyDialogPlay(r.screen, r.game);
         EXPECT_EQ(windowed, r.windowed) << r.screen;
         EXPECT_EQ(fullscreenWidth, r.width) << r.screen;
         EXPECT_EQ(fullscreenHeight, r.height) << r.screen;
-        EXPECT_EQ(gameType, r.type) << r.game;
+        EXPECT_EQ(world.gameType, r.type) << r.game;
     }
 }
 
@@ -255,7 +257,7 @@ protected:
         cueIndex = 0;
         ballScheme = 0;
         wireframe = 0;
-        reverseFall = 0;
+        world.reverseFall = 0;
         elevateKeyHeld = strokeKeyHeld = zoomKeyHeld = 0;
     }
     void TearDown() override { graphicsDevice = nullptr; }
@@ -273,8 +275,8 @@ TEST_F(Keys, HeldFlagsAndToggles)
         {vkS, 1, &strokeKeyHeld, 1},  {vkS, 0, &strokeKeyHeld, 0},
         {vkZ, 1, &zoomKeyHeld, 1},    {vkZ, 0, &zoomKeyHeld, 0},
         {vkB, 1, &ballScheme, 1},     {vkB, 0, &ballScheme, 1},
-        {vkB, 1, &ballScheme, 0},     {vkG, 1, &reverseFall, 1},
-        {vkG, 1, &reverseFall, 0},    {vkC, 1, &clothIndex, 2},
+        {vkB, 1, &ballScheme, 0},     {vkG, 1, &world.reverseFall, 1},
+        {vkG, 1, &world.reverseFall, 0},    {vkC, 1, &clothIndex, 2},
         {vkC, 1, &clothIndex, 3},     {vkC, 1, &clothIndex, 4},
         {vkC, 1, &clothIndex, 5},     {vkC, 1, &clothIndex, 0},
         {vkQ, 1, &cueIndex, 1},       {vkQ, 1, &cueIndex, 2},
@@ -324,6 +326,7 @@ TEST_F(Keys, GameTypesRackAndTablesCycle)
     dir.write("9game.txt", "0.3,0.4\n");
     dir.write("21game.txt", "0.5,0.6\n");
     ballRadius = 0.025f;
+    ASSERT_EQ(loadRacks(), 0);
 
     struct Step {
         int key;
@@ -337,19 +340,44 @@ TEST_F(Keys, GameTypesRackAndTablesCycle)
     tableIndex = 0;
     table.tableHeight = 0.0f;
     for (const Step& s : steps) {
-        balls[0].position.x = 9.0f;
+        world.balls[0].position.x = 9.0f;
         cameraHeight = 99.0f;
         handleKeyDown(s.key);
-        EXPECT_EQ(gameType, s.gameType) << s.key;
+        EXPECT_EQ(world.gameType, s.gameType) << s.key;
         EXPECT_EQ(tableIndex, s.tableIndex) << s.key;
-        EXPECT_FLOAT_EQ(balls[0].position.x, s.cueX) << "racked anew by " << s.key;
-        EXPECT_EQ(balls[0].inPlay, 1);
+        EXPECT_FLOAT_EQ(world.balls[0].position.x, s.cueX) << "racked anew by " << s.key;
+        EXPECT_EQ(world.balls[0].inPlay, 1);
         if (s.key == vkT) {
             EXPECT_FLOAT_EQ(table.tableHeight, s.height);
             EXPECT_FLOAT_EQ(cameraHeight, s.tableIndex + 1.25f) << "camera back to its start";
             EXPECT_FLOAT_EQ(cameraYaw, 0.5f);
         }
     }
+}
+
+TEST_F(Keys, FrameLimitStopsBeforeTheNextLinesKeys)
+{
+    TempDir dir;
+    dir.write("in.txt", "0.01 0 0\n0.01 0 0 +F2 +Z\n0.01 0 0\n");
+    Script script;
+    ASSERT_EQ(loadScript("in.txt", &script), 0);
+    world.gameType = 15;
+    frameTimeOverride = -1.0f;
+    for (const long long limit : {0LL, 1LL}) {
+        frameCount = 0;
+        runScriptedLoop(&script, limit);
+        EXPECT_EQ(frameCount, limit);
+        EXPECT_EQ(world.gameType, 15) << limit;
+        EXPECT_EQ(zoomKeyHeld, 0) << limit;
+    }
+    frameCount = 0;
+    runScriptedLoop(&script, 2);
+    EXPECT_EQ(frameCount, 2);
+    EXPECT_EQ(world.gameType, 9);
+    EXPECT_EQ(zoomKeyHeld, 1);
+    zoomKeyHeld = 0;
+    frameCount = 0;
+    frameTimeOverride = -1.0f;
 }
 
 TEST(MainLoop, ActivationAndKeysFromEvents)
