@@ -9,8 +9,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "math/png_write.h"
-#include "math/status.h"
+#include "formats/png_write.h"
+#include "common/status.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
