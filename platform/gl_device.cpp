@@ -2,7 +2,7 @@
 // materials and draws of the original fixed-function device.
 #include "platform/gl_device.h"
 
-#include "math/status.h"
+#include "common/status.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/device.h"
 #include "render/render.h"
 #include "shell/mouse.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "math/image.h"
-#include "math/status.h"
-#include "math/xfile.h"
+#include "formats/image.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 #include "platform/device.h"
 #include "render/render.h"
 #include "simulation/balls.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "math/image.h"
+#include "formats/image.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 
 static const char* const letterNames[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                             "J", "K", "L", "M", "N", "O", "P", "Q", "R",

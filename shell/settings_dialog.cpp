@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/dialog.h"
 #include "shell/app.h"
 #include "simulation/balls.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/png_write.h"
-#include "math/status.h"
+#include "formats/png_write.h"
+#include "common/status.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"

@@ -1,4 +1,4 @@
-#include "math/status.h"
+#include "common/status.h"
 #include "simulation/balls.h"
 #include "tabledata/racks.h"
 #include "tabledata/tables.h"

@@ -1,6 +1,6 @@
 #include "sound/sound.h"
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/audio.h"
 #include "simulation/simulation.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "simulation/balls.h"
+#include "tabledata/racks.h"
 #include "tabledata/table_files.h"
 #include "tabledata/text_scanner.h"
 
@@ -157,8 +157,8 @@ static void checkRack(int type, const CheckedTable* tables, float diameter)
     char path[32];
     rackFilePath(path, sizeof path, type);
     const int count = type + 1;
-    Vec3 spots[ballCount] = {};
-    int lines[ballCount] = {};
+    Vec3 spots[rackRecordCount] = {};
+    int lines[rackRecordCount] = {};
     if (readRackFile(path, count, spots, lines) != 0) {
         return;
     }

@@ -1,6 +1,6 @@
 #include "tabledata/racks.h"
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tabledata/table_files.h"
 
 Rack racks[rackTypeCount];

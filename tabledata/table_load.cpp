@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tabledata/table_files.h"
 #include "tabledata/tables.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "simulation/balls.h"
 #include "tabledata/check_data.h"
 #include "tabledata/racks.h"

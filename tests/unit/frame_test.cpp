@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "render_fakes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
 #include "tabledata/tables.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "data_dir.h"
-#include "math/status.h"
+#include "common/status.h"
 #include "simulation/balls.h"
 #include "tabledata/racks.h"
 #include "tabledata/tables.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/platform.h"
 #include "platform/recording_device.h"
 #include "render/render.h"

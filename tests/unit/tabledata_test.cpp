@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "data_dir.h"
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/keys.h"
 #include "tabledata/racks.h"
 #include "tabledata/table_files.h"

@@ -1,4 +1,4 @@
-#include "math/xfile.h"
+#include "formats/xfile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "math/read_file.h"
-#include "math/status.h"
+#include "common/read_file.h"
+#include "common/status.h"
 
 namespace {
 

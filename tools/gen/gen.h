@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "math/image.h"
+#include "formats/image.h"
 #include "math/vecmath.h"
 
 struct GenMaterial {

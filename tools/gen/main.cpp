@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "math/status.h"
-#include "math/xfile.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 #include "tools/gen/gen.h"
 
 namespace fs = std::filesystem;

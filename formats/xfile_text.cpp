@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/xfile_internal.h"
+#include "formats/xfile_internal.h"
 
 static bool isSpace(uint8_t c)
 {

@@ -2,8 +2,8 @@
 // 1-, 4- or 8-bit palettised; rows bottom-up or, with a negative height, top-down.
 #include <cstring>
 
-#include "math/image_internal.h"
-#include "math/status.h"
+#include "formats/image_internal.h"
+#include "common/status.h"
 
 static uint32_t get16(const uint8_t* p)
 {

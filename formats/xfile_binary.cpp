@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "math/xfile_internal.h"
+#include "formats/xfile_internal.h"
 
 enum {
     tokenName = 1,

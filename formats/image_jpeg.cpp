@@ -7,8 +7,8 @@
 
 #include <jpeglib.h>
 
-#include "math/image_internal.h"
-#include "math/status.h"
+#include "formats/image_internal.h"
+#include "common/status.h"
 
 struct JpegErrors {
     jpeg_error_mgr manager;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "math/image.h"
+#include "formats/image.h"
 
 // Largest image accepted: a bad header must not ask for gigabytes.
 constexpr int maxImageSide = 16384;

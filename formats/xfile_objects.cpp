@@ -2,7 +2,7 @@
 // the game has no use for, and templates, are skipped whole.
 #include <cstring>
 
-#include "math/xfile_internal.h"
+#include "formats/xfile_internal.h"
 
 static const int maxFrameDepth = 64;
 

@@ -1,10 +1,10 @@
-#include "math/read_file.h"
+#include "common/read_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 
 int readWholeFile(const char* path, std::vector<uint8_t>* bytes, char* error, size_t errorSize)
 {

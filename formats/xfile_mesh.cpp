@@ -2,7 +2,7 @@
 // per material.
 #include <cstring>
 
-#include "math/xfile_internal.h"
+#include "formats/xfile_internal.h"
 
 static Vec3 transformPoint(const Vec3* v, const Mat4* m)
 {

@@ -8,7 +8,7 @@
 
 #include <zlib.h>
 
-#include "math/xfile_internal.h"
+#include "formats/xfile_internal.h"
 
 static const uint32_t maxBlock = 32768;
 

@@ -5,8 +5,8 @@
 
 #include <png.h>
 
-#include "math/image_internal.h"
-#include "math/status.h"
+#include "formats/image_internal.h"
+#include "common/status.h"
 
 struct PngSource {
     const uint8_t* data;

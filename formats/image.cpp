@@ -1,13 +1,13 @@
-#include "math/image.h"
+#include "formats/image.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "math/image_internal.h"
-#include "math/read_file.h"
-#include "math/status.h"
+#include "formats/image_internal.h"
+#include "common/read_file.h"
+#include "common/status.h"
 
 void imageError(char* error, size_t errorSize, const char* format, ...)
 {

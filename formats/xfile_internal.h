@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "math/xfile.h"
+#include "formats/xfile.h"
 
 enum XTokenKind {
     XTokEnd,

@@ -1,4 +1,4 @@
-#include "math/png_write.h"
+#include "formats/png_write.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 
 int writePngFile(const char* path, const Image* image)
 {

@@ -1,13 +1,13 @@
-#include "math/xfile.h"
+#include "formats/xfile.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "math/read_file.h"
-#include "math/status.h"
-#include "math/xfile_internal.h"
+#include "common/read_file.h"
+#include "common/status.h"
+#include "formats/xfile_internal.h"
 
 static const size_t headerSize = 16;
 
