@@ -14,6 +14,7 @@ struct SdlPlatform {
     GraphicsDevice* device;
     int relativeMouse;        // relative mode asked for
     int mouseDx, mouseDy;     // motion summed since the last reading, in counts
+    char notice[256];         // see platformLastNotice
 };
 
 extern SdlPlatform sdlPlatform;

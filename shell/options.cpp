@@ -15,8 +15,10 @@ static const char* const helpText =
     "Play:\n"
     "  --windowed             play in a window (skips the dialog)\n"
     "  --fullscreen[=WxH]     play full screen, in the current mode or at WxH\n"
+    "                         (skips the dialog)\n"
     "  --game 9|15|snooker    the rack to play (skips the dialog)\n"
-    "  --table N              start on table N (0, 1 or 2) instead of 0\n"
+    "  --table N              start on table N (0, 1 or 2) instead of 0 (skips\n"
+    "                         the dialog)\n"
     "  --data DIR             the game data directory (default: the working\n"
     "                         directory when it holds the data, else the\n"
     "                         installed data)\n"
@@ -121,6 +123,7 @@ int parseOptions(int argc, char** argv, Options* out)
                 return fail("--table needs 0, 1 or 2", value);
             }
             out->tableChoice = static_cast<int>(n);
+            out->skipDialog = 1;
             i++;
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = 1;
