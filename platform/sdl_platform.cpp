@@ -25,6 +25,7 @@ int platformInit(int headless, char* error, size_t errorSize)
     sdlPlatform = SdlPlatform{};
     sdlPlatform.initialised = 1;
     sdlPlatform.headless = headless ? 1 : 0;
+    sdlWatchX11Errors();
     return 0;
 }
 

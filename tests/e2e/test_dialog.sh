@@ -4,18 +4,6 @@
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
-wait_exit() {
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$1" 2>/dev/null; then
-        kill "$1"
-        return 1
-    fi
-    return 0
-}
-
 # Escape in the dialog: exit 0, no game ran.
 "$GAME" --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
 pid=$!
