@@ -72,12 +72,22 @@ static void drawBalls()
     }
 }
 
+int32_t drawingSkipped = 0;
+
 int renderFrame()
 {
     measureFrame();
     simulationStep();
     if (!graphicsDevice) {
         return E_FAIL;
+    }
+    if (drawingSkipped) {
+        // The cue's place aims the next stroke: keep it as a drawn frame would.
+        updateCamera();
+        if (tableAtRest) {
+            placeCue();
+        }
+        return 0;
     }
     const int level = graphicsDevice->testCooperativeLevel();
     if (level < 0) {

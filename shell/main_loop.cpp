@@ -51,8 +51,11 @@ void handleEvent(const PlatformEvent* event)
     }
 }
 
-static void runFrame()
+int32_t drawLastFrameOnly = 0;
+
+static void runFrame(int last)
 {
+    drawingSkipped = drawLastFrameOnly && !last;
     renderFrame();
     frameCount++;
 }
@@ -125,7 +128,7 @@ void runMainLoop(long long maxFrames)
             if (quitFlag) {
                 break;
             }
-            runFrame();
+            runFrame(maxFrames >= 0 && frameCount + 1 >= maxFrames);
             recordFrame(frameSeconds, read ? dx : 0, read ? dy : 0);
         } else {
             // Nothing runs while inactive, so sleep until something happens.
@@ -141,6 +144,14 @@ void runMainLoop(long long maxFrames)
 void runScriptedLoop(const Script* script, long long maxFrames)
 {
     PlatformEvent event;
+    int64_t lastFrame = 0;
+    for (const ScriptLine& line : script->lines) {
+        lastFrame += line.repeat;
+    }
+    if (maxFrames >= 0 && maxFrames < lastFrame) {
+        lastFrame = maxFrames;
+    }
+    lastFrame--;
     for (const ScriptLine& line : script->lines) {
         for (int64_t r = 0; r < line.repeat; r++) {
             while (platformPollEvent(&event)) {
@@ -158,7 +169,7 @@ void runScriptedLoop(const Script* script, long long maxFrames)
             applyMouseReading(static_cast<float>(line.dx), static_cast<float>(line.dy));
             applyFrameKeys(line.keys, line.keyCount, 0);
             frameTimeOverride = line.dt;
-            runFrame();
+            runFrame(frameCount >= lastFrame);
             recordFrame(frameSeconds, line.dx, line.dy);
         }
     }

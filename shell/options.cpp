@@ -32,6 +32,8 @@ static const char* const helpText =
     "  --record FILE          write this session's frames as an input file\n"
     "  --screenshot FILE.png  at exit, save the last frame shown\n"
     "  --state FILE           at exit, write the ball state as JSON\n"
+    "  --draw-last            draw only the last frame; the others still run the\n"
+    "                         simulation (fast off-screen tests)\n"
     "  --check-data           check every data file and model, then exit\n"
     "  --bench                measure frame times of a fixed shot, then exit\n"
     "  --help, --version\n";
@@ -149,6 +151,8 @@ int parseOptions(int argc, char** argv, Options* out)
             }
             out->fixedDt = dt;
             i++;
+        } else if (!std::strcmp(arg, "--draw-last")) {
+            out->drawLastOnly = 1;
         } else if (!std::strcmp(arg, "--check-data")) {
             out->checkData = 1;
             out->skipDialog = 1;

@@ -169,6 +169,7 @@ static int runLoops()
         graphicsDevice->setFrameCapture(1);
     }
     frameTimeOverride = options.fixedDt;
+    drawLastFrameOnly = options.drawLastOnly;
     long long maxFrames = options.frames;
     if (options.inputPath[0]) {
         Script script;
