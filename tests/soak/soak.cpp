@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "math/status.h"
 #include "platform/platform.h"
@@ -76,18 +77,32 @@ float beyondBounds(const Ball& b)
     return worst > 0.0f ? worst : 0.0f;
 }
 
-int overlappingPairs()
+// Pairs overlapping at the previous rest: an overlap is counted for the
+// shot that made it, not again for every later shot that leaves it alone.
+bool overlapBefore[ballCount][ballCount];
+
+int newOverlappingPairs(int verbose)
 {
     int pairs = 0;
     for (int j = 0; j < ballCount; j++) {
         for (int k = j + 1; k < ballCount; k++) {
             const Ball& a = balls[j];
             const Ball& b = balls[k];
+            bool& before = overlapBefore[j][k];
+            const bool was = before;
+            before = false;
             if (!a.inPlay || !b.inPlay || a.falling || b.falling) {
                 continue;
             }
             const float dx = a.position.x - b.position.x, dz = a.position.z - b.position.z;
-            if (std::sqrt(dx * dx + dz * dz) < ballDiameter * 0.999f) {
+            before = std::sqrt(dx * dx + dz * dz) < ballDiameter * 0.999f;
+            if (before && !was) {
+                if (verbose) {
+                    std::printf("  balls %d and %d %.5f apart (game %d, table %d, G %d)\n", j, k,
+                                static_cast<double>(std::sqrt(dx * dx + dz * dz)),
+                                static_cast<int>(gameType), static_cast<int>(tableIndex),
+                                static_cast<int>(reverseFall));
+                }
                 pairs++;
             }
         }
@@ -144,7 +159,11 @@ int main(int argc, char** argv)
     for (long long frame = 0; frame < frames; frame++) {
         const uint32_t pick = rng.next() % 1000;
         if (pick < 2) {
-            handleKeyDown(keyChoices[rng.next() % 5]);
+            const int key = keyChoices[rng.next() % 5];
+            handleKeyDown(key);
+            if (key != vkG) {
+                std::memset(overlapBefore, 0, sizeof overlapBefore);  // racked anew
+            }
             keys++;
             longestFrame = 0.0f;
         }
@@ -199,7 +218,12 @@ int main(int argc, char** argv)
         if (tableAtRest && !wasAtRest) {
             rests++;
             restsByClass[dtClass(longestFrame)]++;
-            if (overlappingPairs() > 0) {
+            const int shown = overlapRests[dtClass(longestFrame)] < 3;
+            if (newOverlappingPairs(shown) > 0) {
+                if (shown) {
+                    std::printf("frame %lld: the rest above, longest frame %.3f s\n", frame,
+                                static_cast<double>(longestFrame));
+                }
                 overlapRests[dtClass(longestFrame)]++;
             }
             longestFrame = 0.0f;
@@ -219,7 +243,7 @@ int main(int argc, char** argv)
     static const char* const names[dtClassCount] = {"< 0.1 s", "0.1-0.5 s", "0.5-1 s",
                                                     "1-2.5 s"};
     for (int i = 0; i < dtClassCount; i++) {
-        std::printf("longest frame %-9s: %lld rests, %lld with overlapping balls\n", names[i],
+        std::printf("longest frame %-9s: %lld rests, %lld left balls newly overlapping\n", names[i],
                     restsByClass[i], overlapRests[i]);
     }
     for (int i = 0; i < dtClassCount; i++) {
