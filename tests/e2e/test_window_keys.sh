@@ -49,7 +49,7 @@ echo "window keys: processor time while unfocused: $(( (after - before) * 1000 /
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.5
 kill $other 2>/dev/null || true
-xdotool key --window "$win" Escape
+key_closing "$win" Escape
 wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $?"
 

@@ -67,3 +67,9 @@ wait_exit() {
     kill "$1"
     return 1
 }
+
+# Sends a key that closes its window: the window may be gone before the
+# key's release is sent, which xdotool reports as an error.
+key_closing() {
+    xdotool key --window "$1" "$2" 2>/dev/null || true
+}
