@@ -322,7 +322,8 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
             continue;
         }
         // A press and its release must reach ImGui in different frames, or
-        // a quick click is lost: a frame after every button event.
+        // a quick click or key press is lost: a frame after every button
+        // and key event.
         for (;;) {
             // Tab is ours (see moveFocus); ImGui would move the focus too.
             const bool tab = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
@@ -337,7 +338,8 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
             } else if (key >= 0) {
                 outcome = key;
             }
-            const bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+            const bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
             if (outcome >= 0 || button || !SDL_PollEvent(&e)) {
                 break;
             }

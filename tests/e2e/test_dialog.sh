@@ -43,6 +43,7 @@ pid=$!
 dialog=$(find_window Settings) || { kill $pid; fail "no dialog: $(cat "$WORK/err3.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
+small_width=$WIDTH
 small_height=$HEIGHT
 xdotool key --window "$dialog" shift+Tab space Tab Tab Tab space
 grown=0
@@ -54,7 +55,7 @@ done
 [ $grown -eq 1 ] || { kill $pid; fail "the instructions did not show"; }
 [ "$HEIGHT" -le 1024 ] || { kill $pid; fail "the instructions are taller than the screen"; }
 key_closing "$dialog" Escape
-wait_size "$dialog" "$WIDTH" "$small_height" 2>/dev/null || true
+wait_size "$dialog" "$small_width" "$small_height" || { kill $pid; fail "Escape did not close the instructions"; }
 key_closing "$dialog" Return
 win=$(find_window) || { kill $pid; fail "no game window after Enter: $(cat "$WORK/err3.txt")"; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
