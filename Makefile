@@ -7,7 +7,7 @@ PKG_BUILD  ?= build-pkg
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: play test build deps bench screenshots clean package package-test
+.PHONY: play test build deps bench soak screenshots clean package package-test
 
 deps:
 	@sh tools/install-deps.sh
@@ -30,6 +30,12 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/tests/baize_bench
 	./build-bench/baize --data build-bench/data --bench
+
+# A million simulation frames of random play; prints its figures.
+soak: deps
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target baize_soak baize
+	./build-bench/tests/baize_soak build-bench/data $(SOAK_FRAMES)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz $(PKG_BUILD)

@@ -519,6 +519,13 @@ static bool parseFrame(XLexer* lx, XScene* scene, int parent, int depth)
             if (!readObjectHead(lx, &name) || !parseMesh(lx, scene, self)) {
                 return false;
             }
+        } else if (isWord(&token, "Material")) {
+            // Named here, used by a mesh's material list later on.
+            MaterialEntry entry;
+            if (!readObjectHead(lx, &name) || !parseMaterial(lx, &entry)) {
+                return false;
+            }
+            rememberMaterial(scene, &name, &entry);
         } else if (!skipObject(lx)) {
             return false;
         }

@@ -52,6 +52,11 @@ int platformHasMainWindow();
 GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int fullscreenHeight,
                                      char* error, size_t errorSize);
 void platformReleaseDevice(GraphicsDevice* device);
+// The drawable size of the device's back buffer. 0, or -1 without a device.
+int platformBackBufferSize(int* width, int* height);
+// What the platform settled for instead of what was asked (a full-screen
+// size the display cannot show), or "" when nothing.
+const char* platformLastNotice();
 void platformDestroyMainWindow();
 
 // 1 and an event when one waits, else 0.

@@ -98,6 +98,11 @@ int platformPollEvent(PlatformEvent* event)
     if (!sdlPlatform.initialised) {
         return 0;
     }
+    if (sdlTakeWindowGone()) {
+        *event = PlatformEvent{};
+        event->type = platformEventClose;
+        return 1;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (sdlTranslateEvent(&e, event)) {

@@ -27,6 +27,7 @@ int platformInit(int headless, char* error, size_t errorSize)
     sdlPlatform.initialised = 1;
     sdlPlatform.headless = headless ? 1 : 0;
     sdlGamepadInit();
+    sdlWatchX11Errors();
     return 0;
 }
 

@@ -72,10 +72,20 @@ static void drawBalls()
     }
 }
 
+int32_t drawingSkipped = 0;
+
 int renderFrame()
 {
     if (!graphicsDevice) {
         return E_FAIL;
+    }
+    if (drawingSkipped) {
+        // The cue's place aims the next stroke: keep it as a drawn frame would.
+        updateCamera();
+        if (tableAtRest) {
+            placeCue();
+        }
+        return 0;
     }
     const int level = graphicsDevice->testCooperativeLevel();
     if (level < 0) {

@@ -63,6 +63,9 @@ int loadClothTextures();
 
 void updateCamera();
 int renderFrame();
+// When set, frames still move the camera, place the cue and step the
+// simulation, but draw nothing (fast headless test runs).
+extern int32_t drawingSkipped;
 void drawBall(int k);
 void drawBallModel(int m);
 void drawTable();

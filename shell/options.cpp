@@ -15,8 +15,10 @@ static const char* const helpText =
     "Play:\n"
     "  --windowed             play in a window (skips the dialog)\n"
     "  --fullscreen[=WxH]     play full screen, in the current mode or at WxH\n"
+    "                         (skips the dialog)\n"
     "  --game 9|15|snooker    the rack to play (skips the dialog)\n"
-    "  --table N              start on table N (0, 1 or 2) instead of 0\n"
+    "  --table N              start on table N (0, 1 or 2) instead of 0 (skips\n"
+    "                         the dialog)\n"
     "  --data DIR             the game data directory (default: the working\n"
     "                         directory when it holds the data, else the\n"
     "                         installed data)\n"
@@ -31,6 +33,8 @@ static const char* const helpText =
     "  --screenshot FILE.png  at exit, save the last frame shown\n"
     "  --state FILE           at exit, write the ball state as JSON\n"
     "  --pad-script FILE      drive a virtual gamepad from FILE, one line per frame\n"
+    "  --draw-last            draw only the last frame; the others still run the\n"
+    "                         simulation (fast off-screen tests)\n"
     "  --check-data           check every data file and model, then exit\n"
     "  --bench                measure frame times of a fixed shot, then exit\n"
     "  --help, --version\n";
@@ -122,6 +126,7 @@ int parseOptions(int argc, char** argv, Options* out)
                 return fail("--table needs 0, 1 or 2", value);
             }
             out->tableChoice = static_cast<int>(n);
+            out->skipDialog = 1;
             i++;
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = 1;
@@ -147,6 +152,8 @@ int parseOptions(int argc, char** argv, Options* out)
             }
             out->fixedDt = dt;
             i++;
+        } else if (!std::strcmp(arg, "--draw-last")) {
+            out->drawLastOnly = 1;
         } else if (!std::strcmp(arg, "--check-data")) {
             out->checkData = 1;
             out->skipDialog = 1;

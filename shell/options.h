@@ -18,6 +18,7 @@ struct Options {
     float fixedDt;             // --dt, -1 when not given
     int checkData;
     int bench;
+    int drawLastOnly;          // --draw-last
     char dataDir[maxPathLength];     // empty: look for it
     char inputPath[maxPathLength];   // each empty when not given
     char recordPath[maxPathLength];

@@ -7,7 +7,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/platform.h"
 
 namespace {

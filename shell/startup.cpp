@@ -19,8 +19,11 @@
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
+#include "shell/notice.h"
 #include "shell/options.h"
 #include "shell/pad_script.h"
+#include "shell/output_files.h"
+#include "shell/recording_setup.h"
 #include "shell/script.h"
 #include "shell/settings_dialog.h"
 #include "shell/state_dump.h"
@@ -143,6 +146,9 @@ static int initDevices()
     char error[256] = "";
     graphicsDevice = platformCreateDevice(windowed, fullscreenWidth, fullscreenHeight, error,
                                           sizeof error);
+    if (platformLastNotice()[0]) {
+        postNotice(platformLastNotice());
+    }
     if (!graphicsDevice) {
         reportError("cannot create the graphics device: %s", error);
         return E_FAIL;
@@ -158,15 +164,36 @@ static int initDevices()
     return 0;
 }
 
+static RecordingSetup recordedSetup = {-1, -1, -1, -1, -1};
+
+static int checkFilesFirst()
+{
+    if (checkOutputFile("--state", options.statePath) != 0 ||
+        checkOutputFile("--screenshot", options.screenshotPath) != 0 ||
+        checkOutputFile("--record", options.recordPath) != 0) {
+        return 0;
+    }
+    if (options.inputPath[0]) {
+        if (readRecordingSetup(options.inputPath, &recordedSetup) != 0) {
+            return 0;
+        }
+        takeRecordedChoices(&recordedSetup);
+    }
+    return 1;
+}
+
 static int runLoops()
 {
-    if (options.recordPath[0] && openRecording(options.recordPath) != 0) {
+    char setupLine[160];
+    formatSetupLine(setupLine, sizeof setupLine);
+    if (options.recordPath[0] && openRecording(options.recordPath, setupLine) != 0) {
         return 0;
     }
     if (options.screenshotPath[0]) {
         graphicsDevice->setFrameCapture(1);
     }
     frameTimeOverride = options.fixedDt;
+    drawLastFrameOnly = options.drawLastOnly;
     long long maxFrames = options.frames;
     if (options.inputPath[0]) {
         Script script;
@@ -225,7 +252,7 @@ int runGame()
     if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.padScriptPath) ||
         !makeAbsolute(options.recordPath) ||
         !makeAbsolute(options.screenshotPath) || !makeAbsolute(options.statePath) ||
-        !enterDataDirectory()) {
+        !checkFilesFirst() || !enterDataDirectory()) {
         return 1;
     }
     if (options.checkData) {
@@ -268,6 +295,7 @@ int runGame()
     }
     modelsLoadedCounter = platformCounter();
     if (ok) {
+        applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
         initFrameClock();
         if (options.headless) {

@@ -34,7 +34,7 @@ int initSound()
         error[0] = '\0';
         effects[i] = platformLoadSound(effectFiles[i], error, sizeof error);
         if (!effects[i]) {
-            reportError("%s: %s", effectFiles[i], error);
+            reportError("%s", error);
             // All or nothing: what loaded before is never played.
             releaseEffects();
             platformAudioClose();

@@ -24,3 +24,22 @@ for table in 0 1 2; do
     done
 done
 echo "startup: ok"
+
+# Output files that cannot be written stop the game before it starts, naming
+# the path and the reason; nothing is left behind.
+for case in "--state $WORK/nodir/s.json" "--screenshot $WORK" "--record $WORK/nodir/r.txt"; do
+    set +e
+    # shellcheck disable=SC2086
+    "$GAME" --headless --frames 1 --data "$DATA" $case 2>"$WORK/err.txt"
+    status=$?
+    set -e
+    [ "$status" -eq 1 ] || fail "exit status $status for $case, wanted 1"
+    path=${case#* }
+    grep -q "cannot write $path (${case%% *}): " "$WORK/err.txt" \
+        || fail "no early error for $case: $(cat "$WORK/err.txt")"
+    grep -q "Audio\|audio" "$WORK/err.txt" && fail "the game started before the check: $(cat "$WORK/err.txt")"
+done
+"$GAME" --headless --frames 1 --data "$DATA" --state "$WORK/fresh.json" --screenshot "$WORK/shot.png" \
+    || fail "writable output files were refused"
+[ -s "$WORK/fresh.json" ] && [ -s "$WORK/shot.png" ] || fail "the output files were not written"
+echo "startup: output files checked first"

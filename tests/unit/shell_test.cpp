@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/status.h"
+#include "platform/null_platform.h"
 #include "platform/platform.h"
 #include "platform/recording_device.h"
 #include "render/render.h"
@@ -19,6 +20,8 @@
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
 #include "shell/options.h"
+#include "shell/output_files.h"
+#include "shell/recording_setup.h"
 #include "shell/script.h"
 #include "shell/settings_dialog.h"
 #include "shell/state_dump.h"
@@ -94,8 +97,10 @@ TEST(Options, ChoicesAndErrors)
     EXPECT_EQ(o.frames, 30);
     EXPECT_STREQ(o.statePath, "s.json");
 
-    // --table alone is not a choice the dialog offers: the dialog still comes.
+    // Every play choice skips the dialog, --table alone too; --data does not.
     ASSERT_EQ(parse({"--table", "1"}, &o), parseRun);
+    EXPECT_EQ(o.skipDialog, 1);
+    ASSERT_EQ(parse({"--data", "d"}, &o), parseRun);
     EXPECT_EQ(o.skipDialog, 0);
 
     setReportsQuiet(1);
@@ -139,7 +144,7 @@ TEST(Script, LinesKeysRepeatsAndErrors)
     EXPECT_EQ(keys.keys[2], -vkEscape);
 
     struct Bad {
-        const char* text;
+        std::string text;
         const char* message;
     } bad[] = {
         {"0.016 0\n", "bad.txt:1:"},
@@ -148,11 +153,13 @@ TEST(Script, LinesKeysRepeatsAndErrors)
         {"0.016 0 0 +Shift\n", "unknown key"},
         {"0.016 0 0 *0\n", "repeat"},
         {"0.016 0 0 S\n", "+KEY"},
+        {std::string("0.016 0 0\n0.016\0 0 0\n", 21), "bad.txt:2: NUL byte"},
+        {std::string(1100, '1'), "bad.txt:1: line too long"},
     };
     for (const Bad& b : bad) {
         dir.write("bad.txt", b.text);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(loadScript("bad.txt", &script), E_FAIL) << b.text;
+        EXPECT_EQ(loadScript("bad.txt", &script), E_FAIL) << b.message;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(b.message), std::string::npos) << err;
     }
@@ -165,7 +172,7 @@ TEST(Script, LinesKeysRepeatsAndErrors)
 TEST(Script, RecordingReadsBackExactly)
 {
     TempDir dir;
-    ASSERT_EQ(openRecording("rec.txt"), 0);
+    ASSERT_EQ(openRecording("rec.txt", "# baize --game 9"), 0);
     const float dt = 0.0123456789f;
     recordKeyEvent(vkS, 1);
     recordKeyEvent(49, 1);  // a key input files cannot name is left out
@@ -186,6 +193,73 @@ TEST(Script, RecordingReadsBackExactly)
     EXPECT_EQ(script.lines[1].dt, 1.0f / 3.0f);
     EXPECT_EQ(script.lines[1].keys[0], -vkS);
     EXPECT_EQ(script.lines[2].keys[0], vkEscape);
+}
+
+TEST(Script, SetupLineRoundTripsAndCommandLineWins)
+{
+    TempDir dir;
+    gameType = 9;
+    tableIndex = 2;
+    clothIndex = 3;
+    cueIndex = 1;
+    ballScheme = 0;
+    char line[160];
+    formatSetupLine(line, sizeof line);
+    ASSERT_EQ(openRecording("rec.txt", line), 0);
+    recordFrame(0.5f, 0, 0);
+    closeRecording();
+
+    RecordingSetup setup;
+    ASSERT_EQ(readRecordingSetup("rec.txt", &setup), 0);
+    EXPECT_EQ(setup.gameType, 9);
+    EXPECT_EQ(setup.tableIndex, 2);
+    EXPECT_EQ(setup.clothIndex, 3);
+    EXPECT_EQ(setup.cueIndex, 1);
+    EXPECT_EQ(setup.ballScheme, 0);
+    Script script;
+    ASSERT_EQ(loadScript("rec.txt", &script), 0);
+    EXPECT_EQ(script.lines.size(), 1u);
+
+    ASSERT_EQ(parse({"--input", "rec.txt", "--table", "1"}, &options), parseRun);
+    takeRecordedChoices(&setup);
+    EXPECT_EQ(options.gameChoice, 9);
+    EXPECT_EQ(options.tableChoice, 1);
+
+    // Files without the line keep every choice; a bad line is refused.
+    dir.write("plain.txt", "0.1 0 0\n");
+    ASSERT_EQ(readRecordingSetup("plain.txt", &setup), 0);
+    EXPECT_EQ(setup.gameType, -1);
+    EXPECT_EQ(setup.tableIndex, -1);
+    setReportsQuiet(1);
+    for (const char* bad : {"# baize --game 8\n", "# baize --table 7\n", "# baize --cue\n",
+                            "# baize --colour 2\n"}) {
+        dir.write("bad.txt", bad);
+        EXPECT_EQ(readRecordingSetup("bad.txt", &setup), E_FAIL) << bad;
+    }
+    EXPECT_EQ(readRecordingSetup("missing.txt", &setup), E_FAIL);
+    setReportsQuiet(0);
+    std::memset(&options, 0, sizeof options);
+}
+
+TEST(OutputFiles, CheckedWithoutLeavingFilesBehind)
+{
+    TempDir dir;
+    EXPECT_EQ(checkOutputFile("--state", "new.json"), 0);
+    struct stat st;
+    EXPECT_NE(stat("new.json", &st), 0) << "the trial file is removed";
+    dir.write("old.json", "kept");
+    EXPECT_EQ(checkOutputFile("--state", "old.json"), 0);
+    ASSERT_EQ(stat("old.json", &st), 0);
+    EXPECT_EQ(st.st_size, 4) << "an existing file is not truncated";
+
+    mkdir("adir", 0755);
+    for (const char* bad : {"nodir/out.png", "adir"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(checkOutputFile("--screenshot", bad), E_FAIL);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(bad), std::string::npos) << err;
+        EXPECT_NE(err.find("--screenshot"), std::string::npos) << err;
+    }
 }
 
 TEST(SettingsDialog, PlayTable)

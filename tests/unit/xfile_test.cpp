@@ -187,6 +187,17 @@ TEST(XFile, EveryEncodingReadsTheSameMesh)
     }
 }
 
+TEST(XFile, MaterialNamedInsideAFrameIsFoundFromANestedMesh)
+{
+    const MeshData m = loadFixture("frame_material_bin.x");
+    ASSERT_EQ(m.materials.size(), 1u);
+    EXPECT_EQ(m.materials[0].material.diffuse.r, 1.0f);
+    EXPECT_EQ(m.materials[0].material.diffuse.g, 0.0f);
+    EXPECT_EQ(m.materials[0].material.power, 4.0f);
+    ASSERT_EQ(m.subsets.size(), 1u);
+    EXPECT_EQ(m.subsets[0].indexCount, 3u);
+}
+
 #define HEAD "xof 0303txt 0032\n"
 #define TRI_START "Mesh {\n3;\n0;0;0;, 1;0;0;, 0;1;0;;\n"
 

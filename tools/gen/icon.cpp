@@ -6,7 +6,7 @@
 #include <system_error>
 #include <filesystem>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tools/gen/gen.h"
 
 namespace {
