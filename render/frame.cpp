@@ -82,7 +82,7 @@ int renderFrame()
     if (drawingSkipped) {
         // The cue's place aims the next stroke: keep it as a drawn frame would.
         updateCamera();
-        if (tableAtRest) {
+        if (world.tableAtRest) {
             placeCue();
         }
         return 0;

@@ -16,7 +16,7 @@ static const char* const setupPrefix = "# baize ";
 void formatSetupLine(char* out, size_t size)
 {
     std::snprintf(out, size, "%s--game %s --table %d --cloth %d --cue %d --balls %d", setupPrefix,
-                  gameType == 21 ? "snooker" : gameType == 9 ? "9" : "15",
+                  world.gameType == 21 ? "snooker" : world.gameType == 9 ? "9" : "15",
                   static_cast<int>(tableIndex), static_cast<int>(clothIndex),
                   static_cast<int>(cueIndex), static_cast<int>(ballScheme));
 }

@@ -198,7 +198,7 @@ TEST(Script, RecordingReadsBackExactly)
 TEST(Script, SetupLineRoundTripsAndCommandLineWins)
 {
     TempDir dir;
-    gameType = 9;
+    world.gameType = 9;
     tableIndex = 2;
     clothIndex = 3;
     cueIndex = 1;

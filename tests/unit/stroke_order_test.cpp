@@ -21,7 +21,7 @@ protected:
     {
         setUpTable();
         placeBall(0, 0.0f, 0.0f);
-        cueTipOffset = Vec3{-0.02f, 0.0f, 0.0f};
+        world.cueTipOffset = Vec3{-0.02f, 0.0f, 0.0f};
         graphicsDevice = nullptr;
         appActive = 1;
         frameCount = 0;
@@ -65,7 +65,7 @@ TEST_F(StrokeOrder, InputLineReadsMovementBeforeItsKeyUps)
         Script script;
         script.lines = c.lines;
         runScriptedLoop(&script, -1);
-        EXPECT_EQ(balls[0].speed > 0.0f, c.strikes) << c.name;
+        EXPECT_EQ(world.balls[0].speed > 0.0f, c.strikes) << c.name;
         EXPECT_EQ(strokeKeyHeld, c.heldAfter) << c.name;
         EXPECT_EQ(cameraHeightDelta, c.strikes ? 0.0f : -15.0f) << c.name;
     }
@@ -80,7 +80,7 @@ TEST_F(StrokeOrder, LiveKeyUpAfterThePushInTheSameFrame)
     frameTimeOverride = 0.016f;
     runMainLoop(1);
     ASSERT_EQ(strokeKeyHeld, 1);
-    EXPECT_EQ(balls[0].speed, 0.0f);
+    EXPECT_EQ(world.balls[0].speed, 0.0f);
 
     // The push reaches the game first, then S comes up; one frame reads both.
     PlatformEvent up = down;
@@ -89,7 +89,7 @@ TEST_F(StrokeOrder, LiveKeyUpAfterThePushInTheSameFrame)
     frameTimeOverride = 0.048f;
     runMainLoop(2);
     EXPECT_EQ(strokeKeyHeld, 0);
-    EXPECT_GT(balls[0].speed, 0.0f) << "the push struck";
+    EXPECT_GT(world.balls[0].speed, 0.0f) << "the push struck";
     EXPECT_EQ(cameraHeightDelta, 0.0f) << "the push did not move the camera";
 }
 
