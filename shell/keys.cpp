@@ -41,6 +41,10 @@ void handleKeyDown(int key)
     case vkG:
         reverseFall = !reverseFall;
         break;
+    case vkL:
+        renderLook = renderLook == lookEnhanced ? lookClassic : lookEnhanced;
+        applyLook();
+        break;
     case vkQ:
         cueIndex = nextIndex(cueIndex, cueCount);
         break;

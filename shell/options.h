@@ -18,6 +18,8 @@ struct Options {
     float fixedDt;             // --dt, -1 when not given
     int checkData;
     int bench;
+    int lookChoice;            // -1 none, else a RenderLook
+    int msaa;                  // samples per pixel, 0 none
     char dataDir[maxPathLength];     // empty: look for it
     char inputPath[maxPathLength];   // each empty when not given
     char recordPath[maxPathLength];
