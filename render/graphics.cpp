@@ -3,7 +3,7 @@
 #include "render/render.h"
 
 GraphicsDevice* graphicsDevice = nullptr;
-int32_t renderLook = lookClassic;
+int32_t renderLook = lookEnhanced;
 
 void setupLight()
 {
