@@ -53,6 +53,12 @@ screenshots: build
 		--input tests/e2e/inputs/corner_pocket.txt --screenshot docs/pocket.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 0 \
 		--input tests/e2e/inputs/tray_view.txt --screenshot docs/ball-tray.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
+		--input tests/e2e/inputs/balls_close.txt --screenshot docs/balls-close.png
+	for look in classic enhanced; do \
+		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game snooker --table 2 \
+			--look $$look --frames 3 --screenshot docs/look-$$look.png || exit 1; \
+	done
 
 # The Debian package: /usr/games/baize with its data in /usr/share/games/baize.
 package: deps

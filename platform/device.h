@@ -13,9 +13,21 @@ struct GpuMesh;
 struct GpuTexture;
 
 enum TransformKind { transformView = 2, transformProjection = 3, transformWorld = 256 };
-enum RenderStateKind { renderStateZEnable = 7, renderStateFillMode = 8, renderStateAmbient = 139 };
-enum TextureStageStateKind { stageMagFilter = 16, stageMinFilter = 17 };
+enum RenderStateKind {
+    renderStateZEnable = 7,
+    renderStateFillMode = 8,
+    renderStateZWriteEnable = 14,
+    // On: source alpha over the target, one minus source alpha kept.
+    renderStateAlphaBlendEnable = 27,
+    // On: the light per pixel with the material's specular highlight and a
+    // faint reflection of the room; meant for small objects such as the balls.
+    renderStateSpecularEnable = 29,
+    renderStateAmbient = 139,
+};
+enum TextureStageStateKind { stageMagFilter = 16, stageMinFilter = 17, stageMipFilter = 18 };
 enum FillMode { fillWireframe = 2, fillSolid = 3 };
+constexpr uint32_t filterNone = 0;
+constexpr uint32_t filterPoint = 1;
 constexpr uint32_t filterLinear = 2;
 constexpr int lightPoint = 1;
 

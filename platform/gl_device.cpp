@@ -59,10 +59,21 @@ public:
     int readFrame(Image* out) override;
 
 private:
+    void usePixelProgram();
     SDL_Window* window;
     int width, height;  // back buffer, pixels
     GlLightingProgram lighting = {};
+    GlPixelProgram pixel = {};
+    // What the lighting program holds, for the per-pixel one to copy.
+    Mat4 world = {}, view = {}, projection = {};
+    Material material = {};
+    float ambient[3] = {0, 0, 0};
+    int lightOn = 0;
+    Light light = {};
+    int specular = 0;
     GLuint sampler = 0;
+    int minLinear = 0;
+    uint32_t mipFilter = filterNone;
     GLuint boundTexture = 0;  // set by setTexture
     // Everything created and not yet released, freed with the device.
     std::vector<GlMesh*> meshes;
@@ -79,6 +90,11 @@ int GlDevice::start(char* error, size_t errorSize)
     if (glBuildLightingProgram(&lighting, error, errorSize) != 0) {
         return E_FAIL;
     }
+    if (glBuildPixelProgram(&pixel, error, errorSize) != 0) {
+        return E_FAIL;
+    }
+    glUseProgram(pixel.program);
+    glUniform1i(pixel.sampler, 0);
     glUseProgram(lighting.program);
     glUniform1i(lighting.sampler, 0);
     glUniform1i(lighting.textured, 0);
@@ -151,10 +167,37 @@ GlDevice::~GlDevice()
     if (sampler) {
         glDeleteSamplers(1, &sampler);
     }
+    glUseProgram(0);
     if (lighting.program) {
-        glUseProgram(0);
         glDeleteProgram(lighting.program);
     }
+    if (pixel.program) {
+        glDeleteProgram(pixel.program);
+    }
+}
+
+// Only the few subsets drawn with highlights pay for the copy.
+void GlDevice::usePixelProgram()
+{
+    glUseProgram(pixel.program);
+    glUniformMatrix4fv(pixel.world, 1, GL_FALSE, &world.m[0][0]);
+    glUniformMatrix4fv(pixel.view, 1, GL_FALSE, &view.m[0][0]);
+    glUniformMatrix4fv(pixel.projection, 1, GL_FALSE, &projection.m[0][0]);
+    setColorUniform(pixel.materialDiffuse, material.diffuse);
+    setColorUniform(pixel.materialAmbient, material.ambient);
+    setColorUniform(pixel.materialEmissive, material.emissive);
+    setColorUniform(pixel.materialSpecular, material.specular);
+    glUniform1f(pixel.materialPower, material.power);
+    glUniform3f(pixel.globalAmbient, ambient[0], ambient[1], ambient[2]);
+    glUniform1i(pixel.lightOn, lightOn);
+    glUniform3f(pixel.lightPosition, light.position.x, light.position.y, light.position.z);
+    glUniform3f(pixel.lightDiffuse, light.diffuse.r, light.diffuse.g, light.diffuse.b);
+    glUniform3f(pixel.lightSpecular, light.specular.r, light.specular.g, light.specular.b);
+    glUniform3f(pixel.lightAmbient, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform1f(pixel.lightRange, light.range);
+    glUniform3f(pixel.lightAttenuation, light.attenuation0, light.attenuation1,
+                light.attenuation2);
+    glUniform1i(pixel.textured, boundTexture ? 1 : 0);
 }
 
 int GlDevice::setRenderState(int state, uint32_t value)
@@ -174,9 +217,25 @@ int GlDevice::setRenderState(int state, uint32_t value)
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         }
         return 0;
+    case renderStateZWriteEnable:
+        glDepthMask(value ? GL_TRUE : GL_FALSE);
+        return 0;
+    case renderStateAlphaBlendEnable:
+        if (value) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        return 0;
+    case renderStateSpecularEnable:
+        specular = value ? 1 : 0;
+        return 0;
     case renderStateAmbient:
-        glUniform3f(lighting.globalAmbient, channel(value, 16), channel(value, 8),
-                    channel(value, 0));
+        ambient[0] = channel(value, 16);
+        ambient[1] = channel(value, 8);
+        ambient[2] = channel(value, 0);
+        glUniform3f(lighting.globalAmbient, ambient[0], ambient[1], ambient[2]);
         return 0;
     default:
         return 0;
@@ -185,14 +244,29 @@ int GlDevice::setRenderState(int state, uint32_t value)
 
 int GlDevice::setTextureStageState(int stage, int state, uint32_t value)
 {
-    if (stage != 0 || (state != stageMagFilter && state != stageMinFilter)) {
+    if (stage != 0) {
         return 0;
     }
-    // Linear or point, always from the top level: the original set no mip
-    // filter.
-    const GLint filter = value == filterLinear ? GL_LINEAR : GL_NEAREST;
-    glSamplerParameteri(sampler, state == stageMagFilter ? GL_TEXTURE_MAG_FILTER
-                                                         : GL_TEXTURE_MIN_FILTER, filter);
+    if (state == stageMagFilter) {
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                            value == filterLinear ? GL_LINEAR : GL_NEAREST);
+        return 0;
+    }
+    if (state == stageMinFilter) {
+        minLinear = value == filterLinear;
+    } else if (state == stageMipFilter) {
+        mipFilter = value;
+    } else {
+        return 0;
+    }
+    // Without a mip filter (the default) only the top level is sampled.
+    GLint filter = minLinear ? GL_LINEAR : GL_NEAREST;
+    if (mipFilter == filterPoint) {
+        filter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    } else if (mipFilter == filterLinear) {
+        filter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    }
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
     return 0;
 }
 
@@ -201,6 +275,7 @@ int GlDevice::setLight(int index, const Light* light)
     if (index != 0 || !light) {
         return index == 0 ? E_FAIL : 0;
     }
+    this->light = *light;
     glUniform3f(lighting.lightPosition, light->position.x, light->position.y,
                 light->position.z);
     glUniform3f(lighting.lightDiffuse, light->diffuse.r, light->diffuse.g, light->diffuse.b);
@@ -214,7 +289,8 @@ int GlDevice::setLight(int index, const Light* light)
 int GlDevice::lightEnable(int index, int enable)
 {
     if (index == 0) {
-        glUniform1i(lighting.lightOn, enable ? 1 : 0);
+        lightOn = enable ? 1 : 0;
+        glUniform1i(lighting.lightOn, lightOn);
     }
     return 0;
 }
@@ -277,6 +353,7 @@ int GlDevice::setTransform(int kind, const Mat4* matrix)
     if (!matrix) {
         return E_FAIL;
     }
+    *(kind == transformWorld ? &world : kind == transformView ? &view : &projection) = *matrix;
     glUniformMatrix4fv(location, 1, GL_FALSE, &matrix->m[0][0]);
     return 0;
 }
@@ -286,6 +363,7 @@ int GlDevice::setMaterial(const Material* material)
     if (!material) {
         return E_FAIL;
     }
+    this->material = *material;
     setColorUniform(lighting.materialDiffuse, material->diffuse);
     setColorUniform(lighting.materialAmbient, material->ambient);
     setColorUniform(lighting.materialEmissive, material->emissive);
@@ -317,8 +395,14 @@ int GlDevice::drawSubset(GpuMesh* mesh, uint32_t subset)
         return 0;
     }
     glBindVertexArray(m->vao);
+    if (specular) {
+        usePixelProgram();
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(s.firstIndex) * 4));
+    if (specular) {
+        glUseProgram(lighting.program);
+    }
     return 0;
 }
 

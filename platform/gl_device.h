@@ -19,8 +19,21 @@ struct GlLightingProgram {
     GLint textured, sampler;
 };
 
+// The per-pixel program used while specular highlights are on: the same
+// lighting plus a highlight of the lamp and a faint reflection of the room.
+struct GlPixelProgram {
+    GLuint program;
+    GLint world, view, projection;
+    GLint materialDiffuse, materialAmbient, materialEmissive, materialSpecular, materialPower;
+    GLint globalAmbient;
+    GLint lightOn, lightPosition, lightDiffuse, lightSpecular, lightAmbient, lightRange,
+        lightAttenuation;
+    GLint textured, sampler;
+};
+
 // Compiles and links the program. 0, or negative with the GL log in error.
 int glBuildLightingProgram(GlLightingProgram* out, char* error, size_t errorSize);
+int glBuildPixelProgram(GlPixelProgram* out, char* error, size_t errorSize);
 
 // Makes the device on the current context of window; width and height are
 // the back buffer's. Null on failure, with the reason in error.

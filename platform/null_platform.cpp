@@ -19,6 +19,7 @@ int platformUsableBounds(int* x, int* y, int* width, int* height)
     *height = 768;
     return 0;
 }
+void platformSetMultisample(int) {}
 int platformCreateMainWindow(const char*, int, int, int, int, char*, size_t) { return 0; }
 void platformShowMainWindow() {}
 int platformHasMainWindow() { return 0; }

@@ -10,7 +10,7 @@ class GraphicsDevice;
 // Virtual-key codes of the keys the game uses.
 enum VirtualKey {
     vkEscape = 27,
-    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkQ = 81, vkS = 83, vkT = 84, vkW = 87, vkZ = 90,
+    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkL = 76, vkQ = 81, vkS = 83, vkT = 84, vkW = 87, vkZ = 90,
     vkF1 = 112, vkF2 = 113, vkF3 = 114, vkF12 = 123,
 };
 
@@ -38,6 +38,9 @@ int platformIsHeadless();
 
 // The usable area of the primary display.
 int platformUsableBounds(int* x, int* y, int* width, int* height);
+
+// Samples per pixel of the window made next; 0 or 1 for none.
+void platformSetMultisample(int samples);
 
 // The main window. Not resizable, kept on top, pointer hidden while active.
 // In headless mode width and height give the off-screen size.

@@ -41,6 +41,32 @@ void placeCue()
     matMultiply(&worldMatrix, &rotation, &translation);
 }
 
+// The enhanced look draws the balls with highlights and blends the shadows;
+// the classic one changes no state for either.
+static void drawLitBall(int k)
+{
+    if (renderLook != lookEnhanced) {
+        drawBall(k);
+        return;
+    }
+    graphicsDevice->setRenderState(renderStateSpecularEnable, 1);
+    drawBall(k);
+    graphicsDevice->setRenderState(renderStateSpecularEnable, 0);
+}
+
+static void drawShadow()
+{
+    if (renderLook != lookEnhanced) {
+        drawModel(&shadowModel);
+        return;
+    }
+    graphicsDevice->setRenderState(renderStateAlphaBlendEnable, 1);
+    graphicsDevice->setRenderState(renderStateZWriteEnable, 0);
+    drawModel(&shadowModel);
+    graphicsDevice->setRenderState(renderStateZWriteEnable, 1);
+    graphicsDevice->setRenderState(renderStateAlphaBlendEnable, 0);
+}
+
 static void drawBalls()
 {
     for (int k = 0; k < ballCount; k++) {
@@ -50,7 +76,7 @@ static void drawBalls()
             matTranslation(&translation, ball.position.x, ball.position.y, ball.position.z);
             matMultiply(&worldMatrix, &ball.orientation, &translation);
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
-            drawBall(k);
+            drawLitBall(k);
             if (!ball.falling) {
                 // Pushed out from the table centre a little, just above the cloth.
                 Mat4 offset, shadow;
@@ -58,7 +84,7 @@ static void drawBalls()
                                0.02f * ball.position.z);
                 matMultiply(&shadow, &translation, &offset);
                 graphicsDevice->setTransform(transformWorld, &shadow);
-                drawModel(&shadowModel);
+                drawShadow();
             }
         } else {
             matTranslation(&worldMatrix,
@@ -66,7 +92,7 @@ static void drawBalls()
                            table.tableHeight - 0.37f, table.tableExtentZ * 0.5f);
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             if (k < world.gameType + 1) {
-                drawBall(k);
+                drawLitBall(k);
             }
         }
     }

@@ -3,12 +3,16 @@
 #include "render/render.h"
 
 GraphicsDevice* graphicsDevice = nullptr;
+int32_t renderLook = lookEnhanced;
 
 void setupLight()
 {
     Light light = {};
     light.type = lightPoint;
     light.diffuse = Color4{1.0f, 1.0f, 1.0f, 0.0f};
+    if (renderLook == lookEnhanced) {
+        light.specular = Color4{1.0f, 1.0f, 1.0f, 0.0f};
+    }
     light.position = Vec3{0.0f, 5.0f, 0.0f};
     light.range = 100.0f;
     light.attenuation0 = 1.0f;
@@ -24,6 +28,20 @@ static void restoreDeviceStates()
     graphicsDevice->setRenderState(renderStateZEnable, 1);
     graphicsDevice->setTextureStageState(0, stageMagFilter, filterLinear);
     graphicsDevice->setTextureStageState(0, stageMinFilter, filterLinear);
+    // The classic look keeps the device's default: the top level only.
+    if (renderLook == lookEnhanced) {
+        graphicsDevice->setTextureStageState(0, stageMipFilter, filterPoint);
+    }
+    setupLight();
+}
+
+void applyLook()
+{
+    if (!graphicsDevice) {
+        return;
+    }
+    graphicsDevice->setTextureStageState(0, stageMipFilter,
+                                         renderLook == lookEnhanced ? filterPoint : filterNone);
     setupLight();
 }
 

@@ -37,6 +37,11 @@ extern int32_t ballScheme;  // fifteen-ball look: 0 own models, 1 two groups
 extern int32_t clothIndex;  // 0 .. 5, start 1
 extern int32_t cueIndex;    // 0 .. cueCount - 1
 
+// How the frame is drawn: the classic device states, or highlights on the
+// balls, soft shadows and mipmapped textures.
+enum RenderLook { lookClassic = 0, lookEnhanced = 1 };
+extern int32_t renderLook;
+
 // Camera of the current frame.
 extern Vec3 cameraEye;
 extern Vec3 cameraTarget;
@@ -48,6 +53,8 @@ extern Mat4 projectionMatrix;
 int initGraphics();
 void setupLight();
 int resetDevice();
+// Puts the device states of renderLook in place after a change of look.
+void applyLook();
 
 // Equipment files, then every model and texture. 0, or E_FAIL after
 // reporting the file that failed.

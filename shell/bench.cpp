@@ -145,12 +145,12 @@ int ceilingFrames(std::vector<double>* times)
     return 0;
 }
 
-}  // namespace
-
-int runBench()
+// The fixed shot drawn in one look; the total of its frame times.
+double lookFrames(int look, std::vector<double>* times, int reportStart)
 {
-    std::vector<double> times;
-    times.reserve(benchFrames);
+    renderLook = look;
+    applyLook();
+    times->clear();
     startShot();
     double frameTotal = 0;
     for (int f = 0; f < benchFrames; f++) {
@@ -161,8 +161,8 @@ int runBench()
         playFrame();
         const double s = secondsSince(start);
         frameTotal += s;
-        times.push_back(s);
-        if (f == 0) {
+        times->push_back(s);
+        if (f == 0 && reportStart) {
             const double tick = 1000.0 / static_cast<double>(platformCounterFrequency());
             std::printf("bench: start-up: %.0f ms from process start to the first frame shown "
                         "(window and device %.0f ms, models and textures %.0f ms)\n",
@@ -171,11 +171,42 @@ int runBench()
                         static_cast<double>(modelsLoadedCounter - deviceReadyCounter) * tick);
         }
     }
+    return frameTotal;
+}
+
+}  // namespace
+
+int runBench()
+{
+    std::vector<double> times;
+    times.reserve(benchFrames);
+    const int chosenLook = renderLook;
+    // Each look twice, alternating, so a busy machine weighs on both alike;
+    // the second round is the one reported.
+    double frameTotal = 0;
+    double medians[2] = {0, 0};
+    for (int round = 0; round < 2; round++) {
+        for (int look = lookClassic; look <= lookEnhanced; look++) {
+            const double total = lookFrames(look, &times, round == 0 && look == lookClassic);
+            if (round == 0) {
+                continue;
+            }
+            if (look == chosenLook) {
+                frameTotal = total;
+            }
+            printTimes(look == lookClassic ? "game frame, classic look"
+                                           : "game frame, enhanced look", &times);
+            medians[look] = times[times.size() / 2];
+        }
+    }
+    renderLook = chosenLook;
+    applyLook();
+    std::printf("bench: enhanced look median frame time %+.1f%% of the classic look's\n",
+                100.0 * (medians[1] / medians[0] - 1.0));
     int moving = 0;
     for (const Ball& b : world.balls) {
         moving += b.inPlay && b.speed > 0;
     }
-    printTimes("game frame", &times);
     const double simulation = simulationOnly();
     std::printf("bench: simulation step: %.1f%% of the frame time (%.2f us a step); %d balls "
                 "still moving at the end\n",

@@ -47,6 +47,10 @@ void handleKeyDown(int key)
     case vkG:
         world.reverseFall = !world.reverseFall;
         break;
+    case vkL:
+        renderLook = renderLook == lookEnhanced ? lookClassic : lookEnhanced;
+        applyLook();
+        break;
     case vkQ:
         cueIndex = nextIndex(cueIndex, cueCount);
         break;

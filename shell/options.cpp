@@ -19,6 +19,9 @@ static const char* const helpText =
     "  --game 9|15|snooker    the rack to play (skips the dialog)\n"
     "  --table N              start on table N (0, 1 or 2) instead of 0 (skips\n"
     "                         the dialog)\n"
+    "  --look classic|enhanced  the original flat look, or highlights on the balls,\n"
+    "                         soft shadows and mipmapped textures (key L)\n"
+    "  --msaa N               N samples per pixel (slow on a software renderer)\n"
     "  --data DIR             the game data directory (default: the working\n"
     "                         directory when it holds the data, else the\n"
     "                         installed data)\n"
@@ -78,6 +81,7 @@ int parseOptions(int argc, char** argv, Options* out)
     std::memset(out, 0, sizeof *out);
     out->windowedChoice = -1;
     out->tableChoice = -1;
+    out->lookChoice = -1;
     out->frames = -1;
     out->fixedDt = -1.0f;
 
@@ -127,6 +131,23 @@ int parseOptions(int argc, char** argv, Options* out)
             }
             out->tableChoice = static_cast<int>(n);
             out->skipDialog = 1;
+            i++;
+        } else if (!std::strcmp(arg, "--look")) {
+            if (needValue() && !std::strcmp(value, "classic")) {
+                out->lookChoice = 0;
+            } else if (needValue() && !std::strcmp(value, "enhanced")) {
+                out->lookChoice = 1;
+            } else {
+                return fail("--look needs classic or enhanced", value);
+            }
+            i++;
+        } else if (!std::strcmp(arg, "--msaa")) {
+            char* end = nullptr;
+            const long n = needValue() ? std::strtol(value, &end, 10) : -1;
+            if (!needValue() || *end != '\0' || n < 0 || n > 16) {
+                return fail("--msaa needs samples per pixel, 0 to 16", value);
+            }
+            out->msaa = static_cast<int>(n);
             i++;
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = 1;

@@ -19,6 +19,8 @@ struct Options {
     int checkData;
     int bench;
     int drawLastOnly;          // --draw-last
+    int lookChoice;            // -1 none, else a RenderLook
+    int msaa;                  // samples per pixel, 0 none
     char dataDir[maxPathLength];     // empty: look for it
     char inputPath[maxPathLength];   // each empty when not given
     char recordPath[maxPathLength];

@@ -133,6 +133,7 @@ static int createMainWindow()
         height = 768;
     }
     char error[256] = "";
+    platformSetMultisample(options.msaa);
     if (platformCreateMainWindow("Baize " BAIZE_VERSION, left, top, width, height, error,
                                  sizeof error) != 0) {
         reportError("cannot create the main window: %s", error);
@@ -143,6 +144,9 @@ static int createMainWindow()
 
 static int initDevices()
 {
+    if (options.lookChoice >= 0) {
+        renderLook = options.lookChoice;
+    }
     char error[256] = "";
     graphicsDevice = platformCreateDevice(windowed, fullscreenWidth, fullscreenHeight, error,
                                           sizeof error);

@@ -1,4 +1,4 @@
-# Pixel probes of a screenshot: python3 probe.py table|cloth FILE.png
+# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far FILE.png
 import struct, sys, zlib
 def load(path):
     data = open(path, "rb").read()
@@ -48,4 +48,34 @@ if mode == "table":
 elif mode == "cloth":
     r, g, b = pixel(img, 0.3, 0.6)
     assert r > g + 30, "the C key did not give the red cloth: %s" % ((r, g, b),)
+elif mode == "ring":
+    # Red cloth, the cue ball at the centre: around it and its shadow there
+    # is red cloth and dark shadow, and nothing of the green cloth.
+    w, h, rows = img
+    red = green = dark = total = 0
+    for y in range(int(0.45 * h), int(0.62 * h)):
+        for x in range(int(0.40 * w), int(0.60 * w)):
+            r, g, b = rows[y][x * 4:x * 4 + 3]
+            total += 1
+            red += r > g + 30 and r > b + 30
+            green += g > r + 30 and g > b + 10
+            dark += max(r, g, b) < 50
+    assert red > total // 2, "little red cloth around the cue ball: %d of %d" % (red, total)
+    assert dark > 0, "no shadow under the cue ball"
+    assert green == 0, "%d green pixels round the shadow on the red cloth" % green
+elif mode == "far":
+    # Camera at its highest over the red cloth: down the middle of the
+    # picture the far rail comes first, then the far cushion, with nothing
+    # of the lamp (green shade, bright diffuser) in front of them.
+    w, h, rows = img
+    x = w // 2
+    first = None
+    for y in range(h // 2):
+        r, g, b = rows[y][x * 4:x * 4 + 3]
+        if r > g + 30 and r > b + 30:
+            first = y
+            break
+        assert not (g > r + 30 and g > b + 10), "lamp shade at row %d" % y
+        assert min(r, g, b) < 200, "lamp diffuser at row %d" % y
+    assert first is not None and first < 0.25 * h, "far cushion not seen (first red row %s)" % first
 print("%s %s: ok" % (mode, path))

@@ -308,10 +308,79 @@ TEST_F(FrameTest, ModelWithoutMeshOrMaterialsDrawsNothing)
     EXPECT_TRUE(device.calls.empty());
 }
 
+TEST_F(FrameTest, EnhancedLookSetsStatesOnlyAroundBallsAndShadows)
+{
+    placeBalls();
+    ASSERT_EQ(renderFrame(), 0);
+    for (const RecordedCall& call : device.calls) {
+        EXPECT_NE(call.kind, callSetRenderState) << "the classic frame changes no state";
+    }
+    const std::vector<DrawnSubset> classic = drawnSubsets(device);
+
+    device.clearCalls();
+    renderLook = lookEnhanced;
+    ASSERT_EQ(renderFrame(), 0);
+    EXPECT_EQ(drawnSubsets(device).size(), classic.size());
+    uint32_t specular = 0, blend = 0, zWrite = 1;
+    size_t draw = 0;
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind == callSetRenderState) {
+            uint32_t* state = call.index == renderStateSpecularEnable     ? &specular
+                              : call.index == renderStateAlphaBlendEnable ? &blend
+                              : call.index == renderStateZWriteEnable     ? &zWrite
+                                                                          : nullptr;
+            ASSERT_NE(state, nullptr) << call.index;
+            *state = call.value;
+        } else if (call.kind == callDrawSubset) {
+            ASSERT_LT(draw, classic.size());
+            EXPECT_EQ(call.mesh, classic[draw].mesh) << "draw " << draw;
+            draw++;
+            bool ball = false;
+            for (const Ball& b : balls) {
+                ball = ball || call.mesh == b.model.mesh;
+            }
+            const bool shadow = call.mesh == shadowModel.mesh;
+            EXPECT_EQ(specular, ball ? 1u : 0u) << "draw " << draw;
+            EXPECT_EQ(blend, shadow ? 1u : 0u) << "draw " << draw;
+            EXPECT_EQ(zWrite, shadow ? 0u : 1u) << "draw " << draw;
+        }
+    }
+    EXPECT_EQ(specular + blend, 0u);
+    EXPECT_EQ(zWrite, 1u);
+}
+
+TEST(GraphicsDeviceStates, LookChoosesMipmapsAndTheLampsHighlight)
+{
+    RecordingDevice device;
+    graphicsDevice = &device;
+    const int32_t saved = renderLook;
+    for (int look : {lookEnhanced, lookClassic}) {
+        renderLook = look;
+        device.clearCalls();
+        applyLook();
+        int mipFilters = 0;
+        for (const RecordedCall& call : device.calls) {
+            if (call.kind == callSetTextureStageState && call.state == stageMipFilter) {
+                EXPECT_EQ(call.value, look == lookEnhanced ? filterPoint : filterNone);
+                mipFilters++;
+            }
+            if (call.kind == callSetLight) {
+                EXPECT_EQ(call.light.specular.r, look == lookEnhanced ? 1.0f : 0.0f);
+                EXPECT_EQ(call.light.diffuse.g, 1.0f);
+            }
+        }
+        EXPECT_EQ(mipFilters, 1);
+    }
+    renderLook = saved;
+    graphicsDevice = nullptr;
+}
+
 TEST(GraphicsDeviceStates, InitAndResetApplyTheFixedStates)
 {
     RecordingDevice device;
     graphicsDevice = &device;
+    const int32_t savedLook = renderLook;
+    renderLook = lookClassic;
     for (int pass = 0; pass < 2; pass++) {
         device.clearCalls();
         ASSERT_EQ(pass == 0 ? initGraphics() : resetDevice(), 0);
@@ -357,6 +426,7 @@ TEST(GraphicsDeviceStates, InitAndResetApplyTheFixedStates)
             EXPECT_FALSE(call.kind == callSetRenderState && call.index == renderStateFillMode);
         }
     }
+    renderLook = savedLook;
     graphicsDevice = nullptr;
 }
 

@@ -377,7 +377,8 @@ TEST_F(GenTablesTest, RoomSurroundsTheTableFacingIn)
         if (scene.materials[m].material.emissive.r < 0.5f) {
             continue;
         }
-        for (const Hit& hit : hits(scene, Vec3{0.0f, 1.0f, 0.0f}, Vec3{0.0f, 2.9f, 0.0f})) {
+        for (const Hit& hit : hits(scene, Vec3{0.0f, 1.0f, 0.0f},
+                                         Vec3{0.0f, sceneRoomHeight - 0.01f, 0.0f})) {
             lamp = lamp || hit.material == (int)m;
         }
     }

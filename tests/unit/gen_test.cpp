@@ -192,14 +192,14 @@ TEST_F(GenTest, CueAndShadowFacesAgreeWithTheirNormals)
             ASSERT_GT(dot(n, avg), 0) << "mesh " << k << " triangle " << t / 3;
         }
     }
-    // The shadow lies flat at y = 0, facing up, a little wider than a ball.
+    // The shadow lies flat at y = 0, facing up, as wide as a ball.
     float widest = 0;
     for (const GenVertex& v : meshes[genCueCount].vertices) {
         EXPECT_EQ(v.position.y, 0.0f);
         EXPECT_EQ(v.normal.y, 1.0f);
         widest = std::fmax(widest, std::hypot(v.position.x, v.position.z));
     }
-    EXPECT_NEAR(widest * 2, 1.1f * 0.05715f, 1e-4);
+    EXPECT_NEAR(widest * 2, 0.05715f, 1e-4);
 }
 
 TEST_F(GenTest, CueRunsFromTheTipAtTheOriginAlongMinusZ)

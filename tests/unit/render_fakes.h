@@ -32,6 +32,9 @@ protected:
         graphicsDevice = &device;
         clearModels();
         resetGameState();
+        // The recorded sequences are the classic look's unless a test says.
+        savedLook = renderLook;
+        renderLook = lookClassic;
     }
 
     void TearDown() override
@@ -39,7 +42,10 @@ protected:
         clearModels();
         graphicsDevice = nullptr;
         frameTimeOverride = -1.0f;
+        renderLook = savedLook;
     }
+
+    int32_t savedLook = lookEnhanced;
 
     // Fills model with a fresh mesh of materialCount subsets; textures are
     // left empty for the caller to set.

@@ -102,11 +102,19 @@ TEST(Options, ChoicesAndErrors)
     EXPECT_EQ(o.skipDialog, 1);
     ASSERT_EQ(parse({"--data", "d"}, &o), parseRun);
     EXPECT_EQ(o.skipDialog, 0);
+    EXPECT_EQ(o.lookChoice, -1);
+    EXPECT_EQ(o.msaa, 0);
+    ASSERT_EQ(parse({"--look", "classic", "--msaa", "4"}, &o), parseRun);
+    EXPECT_EQ(o.lookChoice, 0);
+    EXPECT_EQ(o.msaa, 4);
+    ASSERT_EQ(parse({"--look", "enhanced"}, &o), parseRun);
+    EXPECT_EQ(o.lookChoice, 1);
 
     setReportsQuiet(1);
     const std::vector<std::vector<const char*>> bad = {
         {"--game", "8"}, {"--table", "3"}, {"--size", "10x10"}, {"--fullscreen=800"},
-        {"--frames", "-1"}, {"--dt", "nan"}, {"--state"}, {"--bogus"},
+        {"--frames", "-1"}, {"--dt", "nan"}, {"--state"}, {"--bogus"}, {"--look", "flat"},
+        {"--look"}, {"--msaa", "x"}, {"--msaa", "17"},
     };
     for (const auto& args : bad) {
         std::vector<char*> argv{const_cast<char*>("baize")};

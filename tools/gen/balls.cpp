@@ -247,7 +247,7 @@ bool genBalls(const char* outDir)
         const std::string dir = std::string(outDir) + "/balls/";
         if (!genWritePng((dir + name).c_str(), image))
             return false;
-        GenMaterial material = {0.68f, 0.68f, 0.68f, 1.0f, 40.0f, {0.4f, 0.4f, 0.4f}, {0, 0, 0}, name};
+        GenMaterial material = {0.68f, 0.68f, 0.68f, 1.0f, 60.0f, {0.7f, 0.7f, 0.7f}, {0, 0, 0}, name};
         GenMesh mesh;
         genBallMesh(&mesh, diameter * 0.5f, 24, 16, material);
         char modelName[32];

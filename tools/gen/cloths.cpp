@@ -1,4 +1,4 @@
-// The six cloth textures: felt with a fine grain, tileable.
+// The six cloth textures: worsted cloth with a fine, even weave, tileable.
 #include <cstdio>
 #include <string>
 
@@ -35,13 +35,14 @@ void genClothTexture(int index, int size, Image* out)
     const uint32_t seed = 0xC10F0000u + static_cast<uint32_t>(index);
     for (int y = 0; y < size; y++) {
         for (int x = 0; x < size; x++) {
-            // Soft blotches, a medium mottle, a nap brushed along x and a
-            // faint fibre grain; kept low in contrast so it does not shimmer
+            // A twill of four-pixel threads stepping one pixel a row, and a
+            // faint fibre noise; low in contrast so it does not shimmer
             // when seen from afar without mipmaps.
-            const float shade = 0.035f * octave(x, y, size, 4, 4, seed) +
-                                0.05f * octave(x, y, size, 24, 24, seed + 11) +
-                                0.05f * octave(x, y, size, 32, 192, seed + 23) +
-                                0.04f * octave(x, y, size, 128, 128, seed + 37);
+            const int twill = ((x + y) & 3) < 2 ? 1 : -1;
+            const int thread = (x & 1) ^ (y & 1) ? 1 : -1;
+            const float shade = 0.018f * twill + 0.008f * thread +
+                                0.012f * octave(x, y, size, 128, 128, seed + 37) +
+                                0.006f * octave(x, y, size, 8, 8, seed);
             uint8_t* px = &out->rgba[(static_cast<size_t>(y) * size + x) * 4];
             for (int k = 0; k < 3; k++) {
                 const float v = (base[k] * (1.0f + 2.0f * shade)) * 255.0f + 0.5f;
@@ -49,19 +50,6 @@ void genClothTexture(int index, int size, Image* out)
             }
         }
     }
-}
-
-void genClothMeanColor(int index, float rgb[3])
-{
-    Image image;
-    genClothTexture(index, 128, &image);
-    double sum[3] = {0, 0, 0};
-    for (size_t p = 0; p < image.rgba.size(); p += 4)
-        for (int k = 0; k < 3; k++)
-            sum[k] += image.rgba[p + k];
-    const double n = static_cast<double>(image.rgba.size() / 4) * 255.0;
-    for (int k = 0; k < 3; k++)
-        rgb[k] = static_cast<float>(sum[k] / n);
 }
 
 bool genCloths(const char* outDir)

@@ -88,8 +88,6 @@ constexpr int genBallModelCount = 23;
 // The six cloths: colour index 0 to 5, seamless when tiled.
 void genClothTexture(int index, int size, Image* out);
 constexpr int genClothCount = 6;
-// Average colour of a cloth texture (0..1), so the shadow can fade into it.
-void genClothMeanColor(int index, float rgb[3]);
 // Cue model 0 to 2 with its texture.
 void genCueMesh(int cue, GenMesh* mesh);
 void genCueTexture(int cue, Image* out);

@@ -62,7 +62,9 @@ static void addWall(Room* room, P2 a, P2 b, Vec3 facing)
 // camera above it looks straight through to the table.
 static void addLamp(Room* room)
 {
-    const float bottomY = 1.85f, topY = 2.03f;
+    // Above the highest camera of every table, so the shade never hides the
+    // table; the light itself hangs higher still.
+    const float bottomY = sceneLampBottom, topY = sceneLampBottom + 0.12f;
     const float bx = 0.95f, bz = 0.30f;  // half sizes at the bottom
     const float tx = 0.85f, tz = 0.20f;  // and at the top
     Vec3 lo[4] = {{-bx, bottomY, -bz}, {bx, bottomY, -bz}, {bx, bottomY, bz}, {-bx, bottomY, bz}};
@@ -121,8 +123,8 @@ bool sceneBuild(GenMesh* mesh)
 {
     Room room{};
     room.mesh = mesh;
-    room.mat[matFloor] = genAddMaterial(mesh, sceneMaterial(0.62f, 0.62f, 0.62f, "scene_floor.jpg"));
-    room.mat[matWall] = genAddMaterial(mesh, sceneMaterial(0.85f, 0.85f, 0.85f, "scene_wall.jpg"));
+    room.mat[matFloor] = genAddMaterial(mesh, sceneMaterial(0.37f, 0.37f, 0.37f, "scene_floor.jpg"));
+    room.mat[matWall] = genAddMaterial(mesh, sceneMaterial(0.51f, 0.51f, 0.51f, "scene_wall.jpg"));
     // The light hangs above the ceiling, which so gets only ambient light.
     GenMaterial ceiling = sceneMaterial(0.95f, 0.95f, 0.95f, "scene_ceiling.jpg");
     ceiling.emissive[0] = ceiling.emissive[1] = ceiling.emissive[2] = 0.2f;

@@ -6,7 +6,8 @@
 // Inside of the room, metres from the table's centre; the floor is y = 0.
 constexpr float sceneRoomHalfX = 5.0f;
 constexpr float sceneRoomHalfZ = 4.2f;
-constexpr float sceneRoomHeight = 3.0f;
+constexpr float sceneRoomHeight = 3.6f;
+constexpr float sceneLampBottom = 3.3f;
 
 // Builds the room's mesh; its textures are named scene_*.jpg.
 bool sceneBuild(GenMesh* mesh);

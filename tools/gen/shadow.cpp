@@ -1,5 +1,6 @@
-// The ball shadow: a flat disc drawn without blending, so its texture fades
-// from a dark core to the green cloth at its rim.
+// The ball shadow: a flat dark disc. Its texture is one dark grey with an
+// alpha that fades to the rim: drawn without blending it is a plain disc that
+// sits on any cloth; blended it is a soft shadow.
 #include <cmath>
 #include <string>
 
@@ -7,11 +8,11 @@
 
 static const int shadowSides = 32;
 static const int shadowTexture = 128;
-static const float shadowDiffuse = 0.65f;  // what the table's cloth uses
+static const float shadowDiffuse = 0.62f;  // what the table's cloth uses
 
 void genShadowMesh(float ballDiameter, GenMesh* mesh)
 {
-    const float radius = 0.55f * ballDiameter;
+    const float radius = 0.5f * ballDiameter;
     GenMaterial material = {shadowDiffuse, shadowDiffuse, shadowDiffuse, 1.0f, 0.0f, {0, 0, 0}, {0, 0, 0},
                             "shadow.png"};
     const int m = genAddMaterial(mesh, material);
@@ -34,9 +35,7 @@ void genShadowMesh(float ballDiameter, GenMesh* mesh)
 
 static void shadowImage(Image* out)
 {
-    float rim[3];
-    genClothMeanColor(1, rim);
-    const float core[3] = {0.08f, 0.10f, 0.09f};
+    const float grey = 0.10f;
     const int n = shadowTexture;
     out->width = n;
     out->height = n;
@@ -45,13 +44,13 @@ static void shadowImage(Image* out)
         for (int x = 0; x < n; x++) {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
-            // Dark under the ball, easing out to the cloth at the edge.
-            float t = (r - 0.45f) / 0.55f;
+            // Dense under the ball, easing out to nothing at the rim.
+            float t = (r - 0.3f) / 0.7f;
             t = t < 0 ? 0 : t > 1 ? 1 : t;
             t = t * t * (3 - 2 * t);
             uint8_t* px = &out->rgba[(static_cast<size_t>(y) * n + x) * 4];
-            for (int k = 0; k < 3; k++)
-                px[k] = static_cast<uint8_t>((core[k] + (rim[k] - core[k]) * t) * 255.0f + 0.5f);
+            px[0] = px[1] = px[2] = static_cast<uint8_t>(grey * 255.0f + 0.5f);
+            px[3] = static_cast<uint8_t>(0.8f * (1.0f - t) * 255.0f + 0.5f);
         }
     }
 }

@@ -39,6 +39,7 @@ enum {
     matTray,
     matSight,
     matLine,
+    matRim,
     matCount
 };
 
@@ -208,12 +209,44 @@ static void frameTable(Builder* b)
     b->bodyBottomY = std::max(0.12f, f.trayTopY - 0.06f);
 }
 
+// Leans the normals of the vertices from `first` on toward the lamp above,
+// so faces that stand edge-on to it still catch its light.
+static void leanToLamp(GenMesh* mesh, size_t first, float amount)
+{
+    for (size_t i = first; i < mesh->vertices.size(); ++i) {
+        Vec3& n = mesh->vertices[i].normal;
+        n = tvNormalize(tvAdd(n, Vec3{0.0f, amount, 0.0f}));
+    }
+}
+
+// The pool of lamp light on the bed, as normals tilted away from the lamp
+// more and more toward the rails: the light per vertex then falls off with
+// no cost per frame.
+static void bakeLightPool(Builder* b, size_t first)
+{
+    const TableFrame& f = b->f;
+    for (size_t i = first; i < b->mesh->vertices.size(); ++i) {
+        GenVertex& v = b->mesh->vertices[i];
+        const float ex = v.position.x / f.railInX, ez = v.position.z / f.railInZ;
+        const float r2 = std::min(1.0f, 0.5f * (ex * ex + ez * ez));
+        const float up = 1.0f - 0.12f * r2;
+        const float side = std::sqrt(1.0f - up * up);
+        const float len = std::hypot(v.position.x, v.position.z);
+        if (len < 1e-4f) {
+            continue;
+        }
+        v.normal = Vec3{side * v.position.x / len, up, side * v.position.z / len};
+    }
+}
+
 static void buildBed(Builder* b)
 {
     const TableFrame& f = b->f;
+    const size_t first = b->mesh->vertices.size();
     tabAddPlaneWithHoles(b->mesh, b->mat[matCloth], -f.railInX, -f.railInZ, f.railInX, f.railInZ,
-                         f.clothY, true, 0.1f, b->holes.data(), (int)b->holes.size(),
+                         f.clothY, true, 0.06f, b->holes.data(), (int)b->holes.size(),
                          uvFlat(0.5f, 0.5f));
+    bakeLightPool(b, first);
 }
 
 static void addCushion(Builder* b, const P2* p, int n)
@@ -273,14 +306,18 @@ static void addCushion(Builder* b, const P2* p, int n)
                          at(i + 1, 0.0f, b->noseY), at(i, 0.0f, b->noseY)};
         float lowerUv[8] = {s[i] * rep, 0.0f, s[i + 1] * rep, 0.0f,
                             s[i + 1] * rep, -noseRise * rep, s[i] * rep, -noseRise * rep};
+        size_t first = b->mesh->vertices.size();
         tabAddPolygonUv(b->mesh, b->mat[matCushion], lower, lowerUv, 4,
                         Vec3{out.x, -0.5f, out.z});
+        leanToLamp(b->mesh, first, 2.5f);
         // Rubber nose rounding up to the top.
         Vec3 upper[4] = {at(i, 0.0f, b->noseY), at(i + 1, 0.0f, b->noseY),
                          at(i + 1, edgeBack, f.topY), at(i, edgeBack, f.topY)};
         float v0 = -noseRise * rep, v1 = -(noseRise + bevel) * rep;
         float upperUv[8] = {s[i] * rep, v0, s[i + 1] * rep, v0, s[i + 1] * rep, v1, s[i] * rep, v1};
+        first = b->mesh->vertices.size();
         tabAddPolygonUv(b->mesh, b->mat[matCushion], upper, upperUv, 4, Vec3{out.x, 1.0f, out.z});
+        leanToLamp(b->mesh, first, 1.0f);
         // Flat top back to the rail, mapped like the bed.
         Vec3 top[4] = {at(i, edgeBack, f.topY), at(i + 1, edgeBack, f.topY),
                        onRail(at(i + 1, edgeBack, f.topY)), onRail(at(i, edgeBack, f.topY))};
@@ -301,7 +338,9 @@ static void addCushion(Builder* b, const P2* p, int n)
         } else {
             uv.uAxis = Vec3{0, 0, rep};
         }
+        const size_t first = b->mesh->vertices.size();
         tabAddPolygon(b->mesh, b->mat[matCushion], cap, 5, facing, uv);
+        leanToLamp(b->mesh, first, 1.5f);
     }
 }
 
@@ -400,6 +439,29 @@ static void buildPockets(Builder* b)
     }
 }
 
+// A leather rim round each pocket where it cuts into the rail.
+static void buildPocketRims(Builder* b)
+{
+    const TableFrame& f = b->f;
+    const float width = 0.016f, y = f.topY + 0.0008f;
+    for (const TabHole& hole : b->holes) {
+        for (int k = 0; k < tabHoleSides; ++k) {
+            P2 a, c;
+            tabHoleCorner(hole, k, &a);
+            tabHoleCorner(hole, k + 1, &c);
+            const float mx = 0.5f * (a.x + c.x), mz = 0.5f * (a.z + c.z);
+            if (std::fabs(mx) < f.railInX && std::fabs(mz) < f.railInZ) {
+                continue;  // over the bed, where the cushions end
+            }
+            const float sa = width / hole.radius, sc = width / hole.radius;
+            Vec3 q[4] = {{a.x, y, a.z}, {c.x, y, c.z},
+                         {c.x + (c.x - hole.centre.x) * sc, y, c.z + (c.z - hole.centre.z) * sc},
+                         {a.x + (a.x - hole.centre.x) * sa, y, a.z + (a.z - hole.centre.z) * sa}};
+            tabAddPolygon(b->mesh, b->mat[matRim], q, 4, Vec3{0, 1, 0}, uvFlat(0.25f, 0.25f));
+        }
+    }
+}
+
 static void buildRails(Builder* b)
 {
     const TableFrame& f = b->f;
@@ -422,10 +484,12 @@ static void buildRails(Builder* b)
     // Inner faces, seen between the cushions at the pockets.
     P2 c00{-f.railInX, -f.railInZ}, c10{f.railInX, -f.railInZ};
     P2 c11{f.railInX, f.railInZ}, c01{-f.railInX, f.railInZ};
+    const size_t first = b->mesh->vertices.size();
     tabAddWallWithHoles(b->mesh, wood, c00, c10, f.clothY, f.topY, Vec3{0, 0, 1}, h, hc, uvWallX());
     tabAddWallWithHoles(b->mesh, wood, c01, c11, f.clothY, f.topY, Vec3{0, 0, -1}, h, hc, uvWallX());
     tabAddWallWithHoles(b->mesh, wood, c00, c01, f.clothY, f.topY, Vec3{1, 0, 0}, h, hc, uvWallZ());
     tabAddWallWithHoles(b->mesh, wood, c10, c11, f.clothY, f.topY, Vec3{-1, 0, 0}, h, hc, uvWallZ());
+    leanToLamp(b->mesh, first, 1.5f);
     // Outer edge and its underside over the apron.
     wood = b->mat[matBody];
     tabAddBox(b->mesh, wood, Vec3{-f.railOutX, b->railBottomY, -f.railOutZ},
@@ -518,7 +582,7 @@ static void buildSights(Builder* b)
     float noseX = 0.5f * table.tableExtentX + ballRadius;
     float noseZ = 0.5f * table.tableExtentZ + ballRadius;
     float midX = 0.5f * (f.railInX + f.railOutX), midZ = 0.5f * (f.railInZ + f.railOutZ);
-    float y = f.topY + 0.0015f;
+    float y = f.topY + 0.0004f;  // inlaid, just clear of the rail top
     auto diamond = [&](float x, float z, bool alongX) {
         float a = 0.013f, c = 0.007f;
         float dx = alongX ? a : c, dz = alongX ? c : a;
@@ -639,11 +703,13 @@ bool tabBuildTable(int t, GenMesh* mesh, TableFrame* frame)
     b.mat[matSight] =
         b.look->sights ? genAddMaterial(mesh, material(0.68f, "table_pearl.jpg")) : -1;
     b.mat[matLine] = b.look->snookerLines ? genAddMaterial(mesh, material(0.62f, nullptr)) : -1;
+    b.mat[matRim] = genAddMaterial(mesh, material(0.45f, "table_leather.jpg"));
     frameTable(&b);
     buildBed(&b);
     buildCushions(&b);
     buildPockets(&b);
     buildRails(&b);
+    buildPocketRims(&b);
     buildBody(&b);
     buildLegs(&b);
     if (b.look->sights) {

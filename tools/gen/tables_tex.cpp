@@ -95,8 +95,8 @@ struct WoodStyle {
 };
 
 static const WoodStyle woodStyles[4] = {
-    {{0.78f, 0.60f, 0.38f}, {0.55f, 0.37f, 0.20f}, 9, 11u},   // light oak
-    {{0.62f, 0.30f, 0.17f}, {0.38f, 0.15f, 0.08f}, 11, 23u},  // cherry
+    {{0.52f, 0.31f, 0.17f}, {0.30f, 0.16f, 0.08f}, 9, 11u},   // walnut
+    {{0.56f, 0.24f, 0.13f}, {0.33f, 0.12f, 0.06f}, 11, 23u},  // cherry
     {{0.40f, 0.18f, 0.10f}, {0.20f, 0.08f, 0.04f}, 13, 37u},  // mahogany
     {{0.70f, 0.52f, 0.33f}, {0.48f, 0.32f, 0.18f}, 7, 41u},   // floor oak
 };
@@ -213,7 +213,7 @@ void tabWallTexture(int width, int height, Image* out)
         for (int x = 0; x < width; ++x) {
             float u = (float)x / width;
             float r, g, b;
-            float grain = woodGrain(warp, streaks, w.rings * 3, u, h / wallHeight);
+            float grain = 0.35f + 0.4f * woodGrain(warp, streaks, w.rings, u, h / wallHeight);
             float wr = mixf(w.light[0], w.dark[0], grain) * 1.3f;
             float wg = mixf(w.light[1], w.dark[1], grain) * 1.3f;
             float wb = mixf(w.light[2], w.dark[2], grain) * 1.3f;
@@ -223,7 +223,7 @@ void tabWallTexture(int width, int height, Image* out)
             } else if (h > 1.02f) {  // wallpaper: stripes with a soft pattern
                 float stripe = std::fabs(std::sin(u * 6.2831853f * 12.0f));
                 float n = fbmSample(paper, u, h / wallHeight);
-                float k = 0.85f + 0.1f * stripe + 0.15f * (n - 0.5f);
+                float k = 0.88f + 0.05f * stripe + 0.05f * (n - 0.5f);
                 r = 0.45f * k, g = 0.52f * k, b = 0.40f * k;
             } else if (h > 0.96f) {  // dado rail
                 float k = h > 0.99f ? 1.1f : 0.8f;
