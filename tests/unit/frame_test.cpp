@@ -336,8 +336,8 @@ TEST_F(FrameTest, EnhancedLookSetsStatesOnlyAroundBallsAndShadows)
             EXPECT_EQ(call.mesh, classic[draw].mesh) << "draw " << draw;
             draw++;
             bool ball = false;
-            for (const Ball& b : balls) {
-                ball = ball || call.mesh == b.model.mesh;
+            for (const Model& m : ballModels) {
+                ball = ball || call.mesh == m.mesh;
             }
             const bool shadow = call.mesh == shadowModel.mesh;
             EXPECT_EQ(specular, ball ? 1u : 0u) << "draw " << draw;
