@@ -72,6 +72,18 @@ static void drawBalls()
     }
 }
 
+// The room goes last: the table and the balls hide much of it, and the depth
+// test then skips those pixels before they are shaded. The picture is the
+// same as drawing it second because nothing drawn before it is blended and
+// nothing of it is level with what is in front.
+static void drawRoom()
+{
+    Mat4 identity;
+    matIdentity(&identity);
+    graphicsDevice->setTransform(transformWorld, &identity);
+    drawModel(&sceneModel);
+}
+
 int renderFrame()
 {
     measureFrame();
@@ -93,13 +105,13 @@ int renderFrame()
     if (graphicsDevice->beginScene() >= 0) {
         updateCamera();
         drawTable();
-        drawModel(&sceneModel);
         drawBalls();
         if (tableAtRest) {
             placeCue();
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             drawCue();
         }
+        drawRoom();
         graphicsDevice->endScene();
     }
     graphicsDevice->present();
