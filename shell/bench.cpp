@@ -64,7 +64,13 @@ double peakMemoryMb()
     return kb / 1024;
 }
 
-void printTimes(const char* what, std::vector<double>* times)
+struct FrameTimes {
+    double fps;
+    double median;  // seconds
+    double p99;
+};
+
+FrameTimes summarise(std::vector<double>* times)
 {
     std::vector<double>& t = *times;
     double total = 0;
@@ -72,10 +78,18 @@ void printTimes(const char* what, std::vector<double>* times)
         total += s;
     }
     std::sort(t.begin(), t.end());
-    const double median = t[t.size() / 2];
-    const double p99 = t[std::min(t.size() - 1, t.size() * 99 / 100)];
-    std::printf("bench: %s: %zu frames, %.1f fps, median %.3f ms, 99th percentile %.3f ms\n",
-                what, t.size(), t.size() / total, median * 1000, p99 * 1000);
+    return FrameTimes{t.size() / total, t[t.size() / 2],
+                      t[std::min(t.size() - 1, t.size() * 99 / 100)]};
+}
+
+void printFrameLine(const char* what, const FrameTimes& f, const FrameTimes* ceiling)
+{
+    std::printf("bench: %-9s %6.1f fps, median %7.3f ms, 99th percentile %7.3f ms", what, f.fps,
+                f.median * 1000, f.p99 * 1000);
+    if (ceiling) {
+        std::printf(", %3.0f%% of the ceiling", 100.0 * f.fps / ceiling->fps);
+    }
+    std::printf("\n");
 }
 
 double simulationOnly()
@@ -144,14 +158,24 @@ int ceilingFrames(std::vector<double>* times)
     return 0;
 }
 
-}  // namespace
+// Each look the game can draw in, measured over the same shot.
+struct BenchLook {
+    const char* name;
+    void (*apply)();
+};
 
-int runBench()
+void applyClassicLook() {}
+
+const BenchLook benchLooks[] = {
+    {"classic", applyClassicLook},
+};
+
+// The shot from the rack, every frame timed. The first frame of the run is
+// the first one shown after start-up.
+double gameFrames(std::vector<double>* times, uint64_t* firstShown)
 {
-    std::vector<double> times;
-    times.reserve(benchFrames);
     startShot();
-    double frameTotal = 0;
+    double total = 0;
     for (int f = 0; f < benchFrames; f++) {
         float dx, dy;
         shotInput(f, &dx, &dy);
@@ -159,34 +183,66 @@ int runBench()
         const uint64_t start = platformCounter();
         renderFrame();
         const double s = secondsSince(start);
-        frameTotal += s;
-        times.push_back(s);
+        total += s;
+        times->push_back(s);
         if (f == 0) {
-            const double tick = 1000.0 / static_cast<double>(platformCounterFrequency());
-            std::printf("bench: start-up: %.0f ms from process start to the first frame shown "
-                        "(window and device %.0f ms, models and textures %.0f ms)\n",
-                        secondsSince(processStartCounter) * 1000,
-                        static_cast<double>(deviceReadyCounter - processStartCounter) * tick,
-                        static_cast<double>(modelsLoadedCounter - deviceReadyCounter) * tick);
+            *firstShown = platformCounter();
         }
     }
+    return total;
+}
+
+}  // namespace
+
+int runBench()
+{
+    const double tick = 1000.0 / static_cast<double>(platformCounterFrequency());
+    std::vector<double> times;
+    times.reserve(benchFrames);
+    benchLooks[0].apply();
+    uint64_t firstShown = 0;
+    const double frameTotal = gameFrames(&times, &firstShown);
+    const auto ms = [tick](uint64_t from, uint64_t to) {
+        return static_cast<double>(to - from) * tick;
+    };
+    std::printf("bench: start-up %.0f ms to the first frame shown: window and device %.0f ms, "
+                "models and textures %.0f ms, first frame %.0f ms\n",
+                ms(processStartCounter, firstShown),
+                ms(processStartCounter, deviceReadyCounter),
+                ms(deviceReadyCounter, modelsLoadedCounter),
+                ms(modelsLoadedCounter, firstShown));
     int moving = 0;
     for (const Ball& b : balls) {
         moving += b.inPlay && b.speed > 0;
     }
-    printTimes("game frame", &times);
+    std::vector<FrameTimes> looks;
+    looks.push_back(summarise(&times));
     const double simulation = simulationOnly();
-    std::printf("bench: simulation step: %.1f%% of the frame time (%.2f us a step); %d balls "
-                "still moving at the end\n",
-                100.0 * simulation / frameTotal, simulation / benchFrames * 1e6, moving);
+    std::printf("bench: simulation step %.2f us (%.1f%% of the classic frame); %d balls still "
+                "moving at the end\n",
+                simulation / benchFrames * 1e6, 100.0 * simulation / frameTotal, moving);
+    for (size_t l = 1; l < sizeof benchLooks / sizeof benchLooks[0]; l++) {
+        times.clear();
+        benchLooks[l].apply();
+        uint64_t shown;
+        gameFrames(&times, &shown);
+        looks.push_back(summarise(&times));
+    }
+    benchLooks[0].apply();
 
-    std::vector<double> ceiling;
-    ceiling.reserve(benchFrames);
-    if (ceilingFrames(&ceiling) != 0) {
+    std::vector<double> ceilingTimes;
+    ceilingTimes.reserve(benchFrames);
+    if (ceilingFrames(&ceilingTimes) != 0) {
         std::fprintf(stderr, "baize: bench: cannot build the ceiling frame\n");
         return 1;
     }
-    printTimes("ceiling (clear, one textured lit quad, present)", &ceiling);
+    const FrameTimes ceiling = summarise(&ceilingTimes);
+    std::printf("bench: frame at %d frames of the same shot; the ceiling is a clear, one "
+                "textured lit quad and a present\n", benchFrames);
+    for (size_t l = 0; l < looks.size(); l++) {
+        printFrameLine(benchLooks[l].name, looks[l], &ceiling);
+    }
+    printFrameLine("ceiling", ceiling, nullptr);
     std::printf("bench: peak memory %.1f MB\n", peakMemoryMb());
     return 0;
 }
