@@ -1,4 +1,4 @@
-// Mesh building and the text .x writer.
+// Mesh building and the .x writer.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
