@@ -100,6 +100,18 @@ static void drawBalls()
 
 int32_t drawingSkipped = 0;
 
+// The room goes last: the table and the balls hide much of it, and the depth
+// test then skips those pixels before they are shaded. The picture is the
+// same as drawing it second because nothing drawn before it is blended and
+// nothing of it is level with what is in front.
+static void drawRoom()
+{
+    Mat4 identity;
+    matIdentity(&identity);
+    graphicsDevice->setTransform(transformWorld, &identity);
+    drawModel(&sceneModel);
+}
+
 int renderFrame()
 {
     if (!graphicsDevice) {
@@ -127,13 +139,13 @@ int renderFrame()
     if (graphicsDevice->beginScene() >= 0) {
         updateCamera();
         drawTable();
-        drawModel(&sceneModel);
         drawBalls();
         if (world.tableAtRest) {
             placeCue();
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             drawCue();
         }
+        drawRoom();
         graphicsDevice->endScene();
     }
     graphicsDevice->present();

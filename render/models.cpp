@@ -9,6 +9,7 @@
 #include "formats/xfile.h"
 #include "platform/device.h"
 #include "render/render.h"
+#include "render/textures.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -45,25 +46,6 @@ static int numberedPath(char* path, const char* format, int number)
 {
     if (formatPath(path, format, number) < 0) {
         reportError("cannot build a path from \"%s\" and %d", format, number);
-        return E_FAIL;
-    }
-    return 0;
-}
-
-static int loadTexture(const char* path, GpuTexture** out)
-{
-    char error[512];
-    Image top;
-    if (decodeImageFile(path, &top, error, sizeof error) < 0) {
-        reportError("cannot load %s: %s", path, error);
-        return E_FAIL;
-    }
-    std::vector<Image> levels;
-    buildMipChain(&top, &levels);
-    if (levels.empty() ||
-        graphicsDevice->createTexture(levels.data(), static_cast<int>(levels.size()), out) < 0) {
-        reportError("cannot load %s: the graphics device refused the texture", path);
-        *out = nullptr;
         return E_FAIL;
     }
     return 0;
@@ -129,7 +111,7 @@ int loadModelFile(const char* modelPath, const char* textureDirectory, Model* mo
             std::strcmp(entry.textureName, "cloth1.jpg") == 0) {
             clothMaterialFlags[tableNumber][m] = 1;
         }
-        if (loadTexture(path, &model->textures[m]) < 0) {
+        if (acquireTexture(path, &model->textures[m]) < 0) {
             return E_FAIL;
         }
     }
@@ -141,7 +123,7 @@ int loadClothTextures()
     for (int i = 0; i < clothTextureCount; i++) {
         char path[maxPath];
         if (numberedPath(path, "tables/cloth%d.jpg", i) < 0 ||
-            loadTexture(path, &clothTextures[i]) < 0) {
+            acquireTexture(path, &clothTextures[i]) < 0) {
             return E_FAIL;
         }
     }
@@ -211,7 +193,7 @@ static void releaseModel(Model* model)
     if (model->textures) {
         for (uint32_t i = 0; i < model->materialCount; i++) {
             if (model->textures[i]) {
-                graphicsDevice->releaseTexture(model->textures[i]);
+                releaseTextureUse(model->textures[i]);
             }
         }
         std::free(model->textures);
@@ -228,7 +210,7 @@ void releaseModels()
 {
     for (int i = 0; i < clothTextureCount; i++) {
         if (clothTextures[i]) {
-            graphicsDevice->releaseTexture(clothTextures[i]);
+            releaseTextureUse(clothTextures[i]);
             clothTextures[i] = nullptr;
         }
     }

@@ -65,7 +65,13 @@ double peakMemoryMb()
     return kb / 1024;
 }
 
-void printTimes(const char* what, std::vector<double>* times)
+struct FrameTimes {
+    double fps;
+    double median;  // seconds
+    double p99;
+};
+
+FrameTimes summarise(std::vector<double>* times)
 {
     std::vector<double>& t = *times;
     double total = 0;
@@ -73,10 +79,18 @@ void printTimes(const char* what, std::vector<double>* times)
         total += s;
     }
     std::sort(t.begin(), t.end());
-    const double median = t[t.size() / 2];
-    const double p99 = t[std::min(t.size() - 1, t.size() * 99 / 100)];
-    std::printf("bench: %s: %zu frames, %.1f fps, median %.3f ms, 99th percentile %.3f ms\n",
-                what, t.size(), t.size() / total, median * 1000, p99 * 1000);
+    return FrameTimes{t.size() / total, t[t.size() / 2],
+                      t[std::min(t.size() - 1, t.size() * 99 / 100)]};
+}
+
+void printFrameLine(const char* what, const FrameTimes& f, const FrameTimes* ceiling)
+{
+    std::printf("bench: %-9s %6.1f fps, median %7.3f ms, 99th percentile %7.3f ms", what, f.fps,
+                f.median * 1000, f.p99 * 1000);
+    if (ceiling) {
+        std::printf(", %3.0f%% of the ceiling", 100.0 * f.fps / ceiling->fps);
+    }
+    std::printf("\n");
 }
 
 double simulationOnly()
@@ -145,14 +159,20 @@ int ceilingFrames(std::vector<double>* times)
     return 0;
 }
 
-// The fixed shot drawn in one look; the total of its frame times.
-double lookFrames(int look, std::vector<double>* times, int reportStart)
+// The looks the game can draw in, each measured over the same shot.
+const int benchLooks[] = {lookClassic, lookEnhanced};
+const char* const benchLookNames[] = {"classic", "enhanced"};
+constexpr int benchLookCount = 2;
+
+// The shot from the rack in one look, every frame timed; firstShown gets the
+// clock at the end of the first frame.
+double gameFrames(int look, std::vector<double>* times, uint64_t* firstShown)
 {
     renderLook = look;
     applyLook();
     times->clear();
     startShot();
-    double frameTotal = 0;
+    double total = 0;
     for (int f = 0; f < benchFrames; f++) {
         float dx, dy;
         shotInput(f, &dx, &dy);
@@ -160,65 +180,79 @@ double lookFrames(int look, std::vector<double>* times, int reportStart)
         const uint64_t start = platformCounter();
         playFrame();
         const double s = secondsSince(start);
-        frameTotal += s;
+        total += s;
         times->push_back(s);
-        if (f == 0 && reportStart) {
-            const double tick = 1000.0 / static_cast<double>(platformCounterFrequency());
-            std::printf("bench: start-up: %.0f ms from process start to the first frame shown "
-                        "(window and device %.0f ms, models and textures %.0f ms)\n",
-                        secondsSince(processStartCounter) * 1000,
-                        static_cast<double>(deviceReadyCounter - processStartCounter) * tick,
-                        static_cast<double>(modelsLoadedCounter - deviceReadyCounter) * tick);
+        if (f == 0) {
+            *firstShown = platformCounter();
         }
     }
-    return frameTotal;
+    return total;
 }
 
 }  // namespace
 
 int runBench()
 {
+    const double tick = 1000.0 / static_cast<double>(platformCounterFrequency());
+    const auto ms = [tick](uint64_t from, uint64_t to) {
+        return static_cast<double>(to - from) * tick;
+    };
     std::vector<double> times;
     times.reserve(benchFrames);
     const int chosenLook = renderLook;
     // Each look twice, alternating, so a busy machine weighs on both alike;
-    // the second round is the one reported.
-    double frameTotal = 0;
-    double medians[2] = {0, 0};
+    // the second round is the one reported. The very first frame is the
+    // first one shown after start-up.
+    FrameTimes looks[benchLookCount] = {};
+    double classicTotal = 0;
+    uint64_t firstShown = 0;
     for (int round = 0; round < 2; round++) {
-        for (int look = lookClassic; look <= lookEnhanced; look++) {
-            const double total = lookFrames(look, &times, round == 0 && look == lookClassic);
-            if (round == 0) {
-                continue;
+        for (int l = 0; l < benchLookCount; l++) {
+            uint64_t shown = 0;
+            const double total = gameFrames(benchLooks[l], &times, &shown);
+            if (round == 0 && l == 0) {
+                firstShown = shown;
             }
-            if (look == chosenLook) {
-                frameTotal = total;
+            if (round == 1) {
+                looks[l] = summarise(&times);
+                if (benchLooks[l] == lookClassic) {
+                    classicTotal = total;
+                }
             }
-            printTimes(look == lookClassic ? "game frame, classic look"
-                                           : "game frame, enhanced look", &times);
-            medians[look] = times[times.size() / 2];
         }
     }
     renderLook = chosenLook;
     applyLook();
-    std::printf("bench: enhanced look median frame time %+.1f%% of the classic look's\n",
-                100.0 * (medians[1] / medians[0] - 1.0));
+    std::printf("bench: start-up %.0f ms to the first frame shown: window and device %.0f ms, "
+                "models and textures %.0f ms, first frame %.0f ms\n",
+                ms(processStartCounter, firstShown),
+                ms(processStartCounter, deviceReadyCounter),
+                ms(deviceReadyCounter, modelsLoadedCounter),
+                ms(modelsLoadedCounter, firstShown));
     int moving = 0;
     for (const Ball& b : world.balls) {
         moving += b.inPlay && b.speed > 0;
     }
     const double simulation = simulationOnly();
-    std::printf("bench: simulation step: %.1f%% of the frame time (%.2f us a step); %d balls "
-                "still moving at the end\n",
-                100.0 * simulation / frameTotal, simulation / benchFrames * 1e6, moving);
+    std::printf("bench: simulation step %.2f us (%.1f%% of the classic frame); %d balls still "
+                "moving at the end\n",
+                simulation / benchFrames * 1e6, 100.0 * simulation / classicTotal, moving);
 
-    std::vector<double> ceiling;
-    ceiling.reserve(benchFrames);
-    if (ceilingFrames(&ceiling) != 0) {
+    std::vector<double> ceilingTimes;
+    ceilingTimes.reserve(benchFrames);
+    if (ceilingFrames(&ceilingTimes) != 0) {
         std::fprintf(stderr, "baize: bench: cannot build the ceiling frame\n");
         return 1;
     }
-    printTimes("ceiling (clear, one textured lit quad, present)", &ceiling);
+    const FrameTimes ceiling = summarise(&ceilingTimes);
+    std::printf("bench: frame at %d frames of the same shot; the ceiling is a clear, one "
+                "textured lit quad and a present\n", benchFrames);
+    for (int l = 0; l < benchLookCount; l++) {
+        printFrameLine(benchLookNames[l], looks[l], &ceiling);
+    }
+    printFrameLine("ceiling", ceiling, nullptr);
+    std::printf("bench: enhanced look median frame time %+.1f%% of the classic look's\n",
+                100.0 * (looks[1].median / looks[0].median - 1.0));
     std::printf("bench: peak memory %.1f MB\n", peakMemoryMb());
     return 0;
 }

@@ -48,14 +48,15 @@ Mat4 translationOf(float x, float y, float z)
     return *matTranslation(&t, x, y, z);
 }
 
-TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
+// The room comes last, behind what hides it.
+TEST_F(FrameTest, DrawsTableBallsShadowsRowCueAndRoomInOrder)
 {
     placeBalls();
     ASSERT_EQ(playFrame(), 0);
     ASSERT_EQ(device.misuseCount, 0);
     ASSERT_EQ(device.droppedCalls, 0u);
 
-    std::vector<GpuMesh*> expected = {tableModels[0].mesh, tableModels[0].mesh, sceneModel.mesh,
+    std::vector<GpuMesh*> expected = {tableModels[0].mesh, tableModels[0].mesh,
                                       ballMesh(0), shadowModel.mesh, ballMesh(1),
                                       shadowModel.mesh, ballMesh(2)};
     // Nine-ball: the row shows balls 3 to 9 only.
@@ -63,6 +64,7 @@ TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
         expected.push_back(ballMesh(k));
     }
     expected.push_back(cueModels[0].mesh);
+    expected.push_back(sceneModel.mesh);
 
     const std::vector<DrawnSubset> drawn = drawnSubsets(device);
     ASSERT_EQ(drawn.size(), expected.size());
@@ -71,24 +73,26 @@ TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
     }
     EXPECT_EQ(drawn[1].subset, 1u);
 
-    // Table and scene under the identity world transform.
+    // Table and room under the identity world transform, which the room
+    // leaves in the device but not in worldMatrix: that keeps the cue's.
     Mat4 identity;
     matIdentity(&identity);
     expectRows(drawn[0].world, identity);
-    expectRows(drawn[2].world, identity);
+    expectRows(drawn.back().world, identity);
+    expectRows(worldMatrix, drawn[drawn.size() - 2].world);
 
     // Ball 1: its rolling rotation first, then its position.
     Mat4 ball1 = world.balls[1].orientation;
     ball1.m[3][0] = -0.4f;
     ball1.m[3][1] = restHeight();
     ball1.m[3][2] = 0.3f;
-    expectRows(drawn[5].world, ball1);
+    expectRows(drawn[4].world, ball1);
     // Its shadow: no rotation, pushed out 2 % and 0.002 above the cloth.
-    expectRows(drawn[6].world, translationOf(-0.408f, 0.802f, 0.306f));
+    expectRows(drawn[5].world, translationOf(-0.408f, 0.802f, 0.306f));
 
     // Row ball k at k x diameter - extentX / 4, 0.37 below the cloth.
     for (int k = 3; k <= 9; k++) {
-        expectRows(drawn[5 + k].world, translationOf(k * 0.05f - 0.5f, 0.43f, 0.5f));
+        expectRows(drawn[4 + k].world, translationOf(k * 0.05f - 0.5f, 0.43f, 0.5f));
     }
 }
 
@@ -160,8 +164,8 @@ TEST_F(FrameTest, CueWorldAndTipBehindTheBallOnTheEyeSide)
     cueIndex = 2;
     playFrame();
     const std::vector<DrawnSubset> drawn = drawnSubsets(device);
-    ASSERT_FALSE(drawn.empty());
-    const DrawnSubset& cue = drawn.back();
+    ASSERT_GE(drawn.size(), 2u);
+    const DrawnSubset& cue = drawn[drawn.size() - 2];  // the room follows it
     ASSERT_EQ(cue.mesh, cueModels[2].mesh);
     // Eye on +z of the cue ball: tip at +z, the cue's own +z axis pointing
     // back at the ball (-z) and tilted down by the elevation.

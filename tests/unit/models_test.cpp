@@ -114,8 +114,16 @@ TEST_F(ModelsTest, LoadsEveryModelAndTexture)
     EXPECT_EQ(tableCount, 3);
     EXPECT_EQ(cueCount, 3);
     EXPECT_EQ(device.meshesCreated, 31);
-    // 6 cloths; 3 per table; 1 each for the scene, the cues and the balls.
-    EXPECT_EQ(device.texturesCreated, 6 + 9 + 1 + 3 + 23);
+    // One texture per file, however many materials name it: the 6 cloths
+    // (the tables' "cloth1.jpg" among them), the tables' "Cloth1.jpg", and
+    // one "cloth1.jpg" each in the scenes, cues and balls directories.
+    EXPECT_EQ(device.texturesCreated, 6 + 1 + 3);
+    EXPECT_EQ(tableModels[0].textures[0], clothTextures[1]);
+    EXPECT_EQ(tableModels[2].textures[3], clothTextures[1]);
+    EXPECT_EQ(tableModels[1].textures[1], tableModels[2].textures[1]);
+    EXPECT_NE(tableModels[1].textures[1], clothTextures[1]);
+    EXPECT_EQ(balls[0].model.textures[1], balls[22].model.textures[1]);
+    EXPECT_NE(balls[0].model.textures[1], cueModels[0].textures[1]);
 
     // One subset per material, every texture with its whole mip chain.
     EXPECT_EQ(device.findMesh(tableModels[2].mesh)->subsetCount, 4u);
@@ -184,20 +192,26 @@ TEST_F(ModelsTest, ReleaseOrder)
     for (const Model& model : ballModels) {
         expected.push_back(model.mesh);
     }
-    GpuTexture* table0Cloth = tableModels[0].textures[0];
+    GpuTexture* tableCapitalCloth = tableModels[2].textures[1];  // "Cloth1.jpg"
 
     device.clearCalls();
     releaseModels();
     const std::vector<RecordedCall>& calls = device.calls;
-    ASSERT_EQ(calls.size(), 31u + 42u);
-    for (int i = 0; i < clothTextureCount; i++) {
+    ASSERT_EQ(calls.size(), 31u + 10u);
+    // Cloths no model shares go first; a shared texture goes with its last
+    // user: the tables' textures with table 2, in material order, before
+    // that table's mesh.
+    const int unshared[] = {0, 2, 3, 4, 5};
+    for (int i = 0; i < 5; i++) {
         EXPECT_EQ(calls[i].kind, callReleaseTexture);
-        EXPECT_EQ(calls[i].texture, cloths[i]);
+        EXPECT_EQ(calls[i].texture, cloths[unshared[i]]);
     }
-    // The shadow has no texture; table 0 releases its three, then its mesh.
-    EXPECT_EQ(calls[6].mesh, expected[0]);
-    EXPECT_EQ(calls[7].texture, table0Cloth);
-    EXPECT_EQ(calls[10].mesh, expected[1]);
+    EXPECT_EQ(calls[5].mesh, expected[0]);
+    EXPECT_EQ(calls[6].mesh, expected[1]);
+    EXPECT_EQ(calls[7].mesh, expected[2]);
+    EXPECT_EQ(calls[8].texture, tableCapitalCloth);
+    EXPECT_EQ(calls[9].texture, cloths[1]);
+    EXPECT_EQ(calls[10].mesh, expected[3]);
     std::vector<GpuMesh*> meshes;
     for (const RecordedCall& call : calls) {
         if (call.kind == callReleaseMesh) {

@@ -43,7 +43,7 @@ void genAddTriangle(GenMesh* mesh, int material, uint32_t a, uint32_t b, uint32_
 // a, b, c, d clockwise seen from the front; two triangles.
 void genAddQuad(GenMesh* mesh, int material, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
-// Writes the mesh as a text .x file (Mesh, MeshNormals, MeshTextureCoords,
+// Writes the mesh as a binary .x file (Mesh, MeshNormals, MeshTextureCoords,
 // MeshMaterialList with TextureFilename). false after reporting on stderr.
 bool genWriteXFile(const char* path, const GenMesh& mesh);
 

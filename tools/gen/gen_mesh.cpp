@@ -1,7 +1,10 @@
-// Mesh building and the text .x writer.
+// Mesh building and the .x writer.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/status.h"
 #include "tools/gen/gen.h"
@@ -124,47 +127,6 @@ static void appendFloat(std::string* out, float value)
     *out += buf;
 }
 
-static void appendUint(std::string* out, uint32_t value)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%u", value);
-    *out += buf;
-}
-
-static void appendFaces(std::string* out, const GenMesh& mesh)
-{
-    const size_t faces = mesh.indices.size() / 3;
-    *out += "  ";
-    appendUint(out, static_cast<uint32_t>(faces));
-    *out += ";\n";
-    for (size_t f = 0; f < faces; f++) {
-        *out += "  3;";
-        for (int k = 0; k < 3; k++) {
-            appendUint(out, mesh.indices[f * 3 + k]);
-            *out += k < 2 ? "," : ";";
-        }
-        *out += f + 1 < faces ? ",\n" : ";\n";
-    }
-}
-
-static void appendVectors(std::string* out, const GenMesh& mesh, bool normals)
-{
-    const size_t n = mesh.vertices.size();
-    *out += "  ";
-    appendUint(out, static_cast<uint32_t>(n));
-    *out += ";\n";
-    for (size_t i = 0; i < n; i++) {
-        const Vec3& p = normals ? mesh.vertices[i].normal : mesh.vertices[i].position;
-        *out += "  ";
-        appendFloat(out, p.x);
-        *out += ";";
-        appendFloat(out, p.y);
-        *out += ";";
-        appendFloat(out, p.z);
-        *out += i + 1 < n ? ";,\n" : ";;\n";
-    }
-}
-
 static bool validMesh(const char* path, const GenMesh& mesh)
 {
     if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0 ||
@@ -193,62 +155,143 @@ static bool validMesh(const char* path, const GenMesh& mesh)
     return true;
 }
 
+// The binary encoding: the same objects as the text one, under half the size
+// and read without parsing numbers. Every float is the value the text "%.6f"
+// gives when read back, so a model is the same whichever encoding it is in.
+namespace {
+
+enum BinaryToken {
+    binName = 1,
+    binString = 2,
+    binIntegerList = 6,
+    binFloatList = 7,
+    binOpen = 10,
+    binClose = 11,
+    binSemicolon = 20,
+};
+
+struct BinaryWriter {
+    std::vector<uint8_t> bytes;
+};
+
+void put16(BinaryWriter* w, uint32_t v)
+{
+    w->bytes.push_back(static_cast<uint8_t>(v));
+    w->bytes.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(BinaryWriter* w, uint32_t v)
+{
+    put16(w, v & 0xFFFF);
+    put16(w, v >> 16);
+}
+
+void putText(BinaryWriter* w, BinaryToken token, const std::string& text)
+{
+    put16(w, token);
+    put32(w, static_cast<uint32_t>(text.size()));
+    w->bytes.insert(w->bytes.end(), text.begin(), text.end());
+}
+
+void putObject(BinaryWriter* w, const char* name)
+{
+    putText(w, binName, name);
+    put16(w, binOpen);
+}
+
+void putInts(BinaryWriter* w, const std::vector<uint32_t>& values)
+{
+    put16(w, binIntegerList);
+    put32(w, static_cast<uint32_t>(values.size()));
+    for (uint32_t v : values)
+        put32(w, v);
+}
+
+float asWrittenInText(float value)
+{
+    std::string text;
+    appendFloat(&text, value);
+    return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}
+
+void putFloats(BinaryWriter* w, const std::vector<float>& values)
+{
+    put16(w, binFloatList);
+    put32(w, static_cast<uint32_t>(values.size()));
+    for (float v : values) {
+        const float f = asWrittenInText(v);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        put32(w, bits);
+    }
+}
+
+void putVectors(BinaryWriter* w, const GenMesh& mesh, bool normals)
+{
+    putInts(w, {static_cast<uint32_t>(mesh.vertices.size())});
+    std::vector<float> values;
+    values.reserve(mesh.vertices.size() * 3);
+    for (const GenVertex& v : mesh.vertices) {
+        const Vec3& p = normals ? v.normal : v.position;
+        values.insert(values.end(), {p.x, p.y, p.z});
+    }
+    putFloats(w, values);
+}
+
+void putFaces(BinaryWriter* w, const GenMesh& mesh)
+{
+    const size_t faces = mesh.indices.size() / 3;
+    std::vector<uint32_t> values;
+    values.reserve(1 + faces * 4);
+    values.push_back(static_cast<uint32_t>(faces));
+    for (size_t f = 0; f < faces; f++)
+        values.insert(values.end(), {3, mesh.indices[f * 3], mesh.indices[f * 3 + 1],
+                                     mesh.indices[f * 3 + 2]});
+    putInts(w, values);
+}
+
+}  // namespace
+
 bool genWriteXFile(const char* path, const GenMesh& mesh)
 {
     if (!validMesh(path, mesh))
         return false;
-    std::string out;
-    out.reserve(mesh.vertices.size() * 120 + mesh.indices.size() * 10 + 1024);
-    out += "xof 0303txt 0032\n\nMesh {\n";
-    appendVectors(&out, mesh, false);
-    appendFaces(&out, mesh);
-    out += "\n  MeshNormals {\n";
-    appendVectors(&out, mesh, true);
-    appendFaces(&out, mesh);
-    out += "  }\n\n  MeshTextureCoords {\n  ";
-    appendUint(&out, static_cast<uint32_t>(mesh.vertices.size()));
-    out += ";\n";
-    for (size_t i = 0; i < mesh.vertices.size(); i++) {
-        out += "  ";
-        appendFloat(&out, mesh.vertices[i].u);
-        out += ";";
-        appendFloat(&out, mesh.vertices[i].v);
-        out += i + 1 < mesh.vertices.size() ? ";,\n" : ";;\n";
-    }
-    out += "  }\n\n  MeshMaterialList {\n  ";
-    appendUint(&out, static_cast<uint32_t>(mesh.materials.size()));
-    out += ";\n  ";
-    appendUint(&out, static_cast<uint32_t>(mesh.faceMaterials.size()));
-    out += ";\n";
-    for (size_t f = 0; f < mesh.faceMaterials.size(); f++) {
-        out += "  ";
-        appendUint(&out, mesh.faceMaterials[f]);
-        out += f + 1 < mesh.faceMaterials.size() ? ",\n" : ";\n";
-    }
+    BinaryWriter w;
+    const char header[] = "xof 0303bin 0032";
+    w.bytes.assign(header, header + 16);
+    putObject(&w, "Mesh");
+    putVectors(&w, mesh, false);
+    putFaces(&w, mesh);
+    putObject(&w, "MeshNormals");
+    putVectors(&w, mesh, true);
+    putFaces(&w, mesh);
+    put16(&w, binClose);
+    putObject(&w, "MeshTextureCoords");
+    putInts(&w, {static_cast<uint32_t>(mesh.vertices.size())});
+    std::vector<float> uvs;
+    uvs.reserve(mesh.vertices.size() * 2);
+    for (const GenVertex& v : mesh.vertices)
+        uvs.insert(uvs.end(), {v.u, v.v});
+    putFloats(&w, uvs);
+    put16(&w, binClose);
+    putObject(&w, "MeshMaterialList");
+    std::vector<uint32_t> list = {static_cast<uint32_t>(mesh.materials.size()),
+                                  static_cast<uint32_t>(mesh.faceMaterials.size())};
+    list.insert(list.end(), mesh.faceMaterials.begin(), mesh.faceMaterials.end());
+    putInts(&w, list);
     for (const GenMaterial& m : mesh.materials) {
-        out += "\n    Material {\n      ";
-        const float diffuse[4] = {m.r, m.g, m.b, m.a};
-        for (float c : diffuse) {
-            appendFloat(&out, c);
-            out += ";";
+        putObject(&w, "Material");
+        putFloats(&w, {m.r, m.g, m.b, m.a, m.power, m.specular[0], m.specular[1],
+                       m.specular[2], m.emissive[0], m.emissive[1], m.emissive[2]});
+        if (!m.texture.empty()) {
+            putObject(&w, "TextureFilename");
+            putText(&w, binString, m.texture);
+            put16(&w, binSemicolon);
+            put16(&w, binClose);
         }
-        out += ";\n      ";
-        appendFloat(&out, m.power);
-        out += ";\n      ";
-        for (float c : m.specular) {
-            appendFloat(&out, c);
-            out += ";";
-        }
-        out += ";\n      ";
-        for (float c : m.emissive) {
-            appendFloat(&out, c);
-            out += ";";
-        }
-        out += ";\n";
-        if (!m.texture.empty())
-            out += "      TextureFilename { \"" + m.texture + "\"; }\n";
-        out += "    }\n";
+        put16(&w, binClose);
     }
-    out += "  }\n}\n";
-    return genWriteFile(path, std::vector<uint8_t>(out.begin(), out.end()));
+    put16(&w, binClose);
+    put16(&w, binClose);
+    return genWriteFile(path, w.bytes);
 }
