@@ -122,8 +122,8 @@ TEST_F(ModelsTest, LoadsEveryModelAndTexture)
     EXPECT_EQ(tableModels[2].textures[3], clothTextures[1]);
     EXPECT_EQ(tableModels[1].textures[1], tableModels[2].textures[1]);
     EXPECT_NE(tableModels[1].textures[1], clothTextures[1]);
-    EXPECT_EQ(balls[0].model.textures[1], balls[22].model.textures[1]);
-    EXPECT_NE(balls[0].model.textures[1], cueModels[0].textures[1]);
+    EXPECT_EQ(ballModels[0].textures[1], ballModels[22].textures[1]);
+    EXPECT_NE(ballModels[0].textures[1], cueModels[0].textures[1]);
 
     // One subset per material, every texture with its whole mip chain.
     EXPECT_EQ(device.findMesh(tableModels[2].mesh)->subsetCount, 4u);
