@@ -52,14 +52,19 @@ elif mode == "ring":
     # Red cloth, the cue ball at the centre: around it and its shadow there
     # is red cloth and dark shadow, and nothing of the green cloth.
     w, h, rows = img
-    red = green = dark = total = 0
+    red = green = total = 0
+    pixels = []
     for y in range(int(0.45 * h), int(0.62 * h)):
         for x in range(int(0.40 * w), int(0.60 * w)):
             r, g, b = rows[y][x * 4:x * 4 + 3]
             total += 1
             red += r > g + 30 and r > b + 30
             green += g > r + 30 and g > b + 10
-            dark += max(r, g, b) < 50
+            pixels.append((r, g, b))
+    # A soft shadow is dark against the cloth around it, not black.
+    reds = sorted(r for r, g, b in pixels if r > g + 30 and r > b + 30)
+    cloth = reds[len(reds) // 2] if reds else 255
+    dark = sum(1 for r, g, b in pixels if max(r, g, b) < 0.45 * cloth)
     assert red > total // 2, "little red cloth around the cue ball: %d of %d" % (red, total)
     assert dark > 0, "no shadow under the cue ball"
     assert green == 0, "%d green pixels round the shadow on the red cloth" % green
