@@ -33,5 +33,7 @@ void sdlSetGlAttributes();
 
 // Turns X errors about a vanished window into a close request (x11 only).
 void sdlWatchX11Errors();
+// SDL_DestroyWindow that takes in the X errors of a window already gone.
+void sdlDestroyWindowQuietly(SDL_Window* window);
 // 1 once after such an error.
 int sdlTakeWindowGone();

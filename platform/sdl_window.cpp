@@ -98,7 +98,7 @@ void platformDestroyMainWindow()
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_DestroyWindow(sdlPlatform.window);
+    sdlDestroyWindowQuietly(sdlPlatform.window);
     sdlPlatform.window = nullptr;
     SDL_EnableScreenSaver();
 }

@@ -4,6 +4,7 @@
 // status 1. Errors about vanished windows become a close request instead.
 #include "platform/sdl_internal.h"
 
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -11,8 +12,10 @@
 
 using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
 using SetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+using SyncFn = int (*)(Display*, Bool);
 
 static XErrorHandlerFn previousHandler = nullptr;
+static SyncFn syncDisplay = nullptr;
 static volatile int windowGone = 0;
 
 static int onXError(Display* display, XErrorEvent* event)
@@ -37,6 +40,7 @@ void sdlWatchX11Errors()
     }
     const SetErrorHandlerFn setHandler =
         reinterpret_cast<SetErrorHandlerFn>(dlsym(xlib, "XSetErrorHandler"));
+    syncDisplay = reinterpret_cast<SyncFn>(dlsym(xlib, "XSync"));
     if (setHandler) {
         const XErrorHandlerFn old = setHandler(onXError);
         if (old != onXError) {
@@ -50,4 +54,22 @@ int sdlTakeWindowGone()
     const int gone = windowGone;
     windowGone = 0;
     return gone;
+}
+
+// Destroying a window that is already gone sends requests whose errors come
+// back later; SDL_Quit puts Xlib's default handler back before it closes the
+// display, and that handler would end the process on them. Taking them in
+// here, while this handler is still the one installed, keeps them harmless.
+void sdlDestroyWindowQuietly(SDL_Window* window)
+{
+    Display* display = nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (syncDisplay && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        display = info.info.x11.display;
+    }
+    SDL_DestroyWindow(window);
+    if (display) {
+        syncDisplay(display, False);
+    }
 }

@@ -6,21 +6,21 @@ start_xvfb() {
     export XDG_RUNTIME_DIR="$WORK/xdg"
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$n"
-            for _ in $(seq 1200); do
-                xdpyinfo >/dev/null 2>&1 && break
-                sleep 0.1
-            done
-            xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-            trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-            return 0
-        fi
+    # Xvfb picks a free display itself and writes its number when ready, so
+    # tests running side by side never share or race for one.
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+    for _ in $(seq 1200); do
+        grep -q '^[0-9]' "$WORK/display" && break
+        kill -0 $XVFB_PID 2>/dev/null || break
+        sleep 0.1
     done
-    fail "no free display number"
+    grep -q '^[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer on $DISPLAY"
 }
 
 # Waits for a visible window whose title matches $1 (default: the game's
