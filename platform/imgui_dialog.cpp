@@ -22,6 +22,7 @@ static SDL_Window* dialogWindow = nullptr;
 struct DialogChoices {
     int screen;  // 1001..1005
     int game;    // 1007, 1008 or 1010
+    DialogExtras extras;
 };
 
 static ImVec2 units(float x, float y)
@@ -88,6 +89,18 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
         onInstructions();
     }
     radio("Snooker", &choices->game, 1010, 16, 123, top);
+
+    static const char* const tables[] = {"7 ft bar", "9 ft pool", "12 ft snooker"};
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 46 * unitY));
+    ImGui::TextUnformatted("Table");
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 56 * unitY));
+    ImGui::SetNextItemWidth(62 * unitX);
+    ImGui::Combo("##table", &choices->extras.table, tables, 3);
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 76 * unitY));
+    bool preview = choices->extras.aimPreview != 0;
+    if (ImGui::Checkbox("Aim preview", &preview)) {
+        choices->extras.aimPreview = preview ? 1 : 0;
+    }
     ImGui::End();
     return outcome;
 }
@@ -118,10 +131,15 @@ static int validScreen(int id) { return id >= 1001 && id <= 1005; }
 static int validGame(int id) { return id == 1007 || id == 1008 || id == 1010; }
 
 int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameChoice,
-                              void (*onInstructions)(), char* error, unsigned errorSize)
+                              DialogExtras* extras, void (*onInstructions)(), char* error,
+                              unsigned errorSize)
 {
     DialogChoices choices = {validScreen(*screenChoice) ? *screenChoice : 1001,
-                             validGame(*gameChoice) ? *gameChoice : 1008};
+                             validGame(*gameChoice) ? *gameChoice : 1008, DialogExtras{0, 0}};
+    if (extras) {
+        choices.extras.table = extras->table >= 0 && extras->table <= 2 ? extras->table : 0;
+        choices.extras.aimPreview = extras->aimPreview ? 1 : 0;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::snprintf(error, errorSize, "cannot open a display: %s", SDL_GetError());
         return dialogQuit;
@@ -217,6 +235,9 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
     if (outcome == dialogPlay) {
         *screenChoice = choices.screen;
         *gameChoice = choices.game;
+        if (extras) {
+            *extras = choices.extras;
+        }
     }
     return outcome;
 }

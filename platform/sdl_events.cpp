@@ -19,6 +19,8 @@ int sdlVirtualKey(SDL_Scancode scancode)
     }
     switch (scancode) {
     case SDL_SCANCODE_ESCAPE: return vkEscape;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return vkShift;
     case SDL_SCANCODE_RETURN: return 13;
     case SDL_SCANCODE_SPACE: return 32;
     case SDL_SCANCODE_TAB: return 9;

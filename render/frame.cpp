@@ -2,6 +2,7 @@
 
 #include "math/status.h"
 #include "platform/device.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
@@ -99,6 +100,11 @@ int renderFrame()
             placeCue();
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             drawCue();
+        }
+        // After the balls: the preview's lines lie over them.
+        projectPreview(&viewMatrix, &projectionMatrix);
+        if (overlayHasContent(&overlay)) {
+            graphicsDevice->drawOverlay(&overlay);
         }
         graphicsDevice->endScene();
     }

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/assists.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
 #include "shell/script.h"
@@ -35,7 +36,8 @@ void handleEvent(const PlatformEvent* event)
         break;
     case platformEventKeyDown:
         // Alt combinations are system keys, which the game leaves alone.
-        if (!event->alt) {
+        // A held switch of an assist switches once.
+        if (!event->alt && !(event->repeat && isAssistToggleKey(event->key))) {
             recordKeyEvent(event->key, 1);
             handleKeyDown(event->key);
         }
@@ -53,7 +55,9 @@ void handleEvent(const PlatformEvent* event)
 
 static void runFrame()
 {
+    assistsBeforeFrame();
     renderFrame();
+    assistsAfterFrame();
     frameCount++;
 }
 
