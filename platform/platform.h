@@ -22,6 +22,7 @@ enum PlatformEventType {
     platformEventActivate,  // value: 1 gained, 0 lost
     platformEventSize,      // value: 1 minimised or hidden, 0 restored or shown
     platformEventClose,     // the window is being closed
+    platformEventMouseButton,  // a mouse button was pressed
 };
 
 struct PlatformEvent {

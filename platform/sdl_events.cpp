@@ -80,6 +80,9 @@ int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
         event->alt = (e->key.keysym.mod & KMOD_ALT) ? 1 : 0;
         return 1;
     }
+    case SDL_MOUSEBUTTONDOWN:
+        setEvent(event, platformEventMouseButton, e->button.button);
+        return 1;
     case SDL_MOUSEMOTION:
         sdlPlatform.mouseDx += e->motion.xrel;
         sdlPlatform.mouseDy += e->motion.yrel;

@@ -82,7 +82,7 @@ void projectPreview(const Mat4* view, const Mat4* projection)
         addPathPoint(out, b);
     }
     if (previewPath.hasContact) {
-        const Vec3 centre = previewPath.points[previewPath.pointCount - 1];
+        const Vec3 centre = previewPath.contactCentre;
         const ClipPoint c = toClip(centre, &viewProjection);
         if (c.z > 0.0f && c.w > 0.0f) {
             // The ball's radius seen across the window, from a point beside

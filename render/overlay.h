@@ -13,7 +13,8 @@ constexpr int previewMaxPoints = 512;
 struct PreviewPath {
     int32_t pointCount;
     Vec3 points[previewMaxPoints];  // the cue ball's centre along its way
-    int32_t hasContact;             // it meets a ball at the last point
+    int32_t hasContact;             // it meets a ball at contactCentre
+    Vec3 contactCentre;             // the cue ball's centre then (the ghost ball)
     int32_t objectBall;             // the ball it meets first, or -1
     Vec3 objectFrom, objectTo;      // the object ball's way after the contact
 };

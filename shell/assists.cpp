@@ -6,8 +6,10 @@
 #include "platform/platform.h"
 #include "render/overlay.h"
 #include "render/render.h"
+#include "shell/aim_preview.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
+#include "shell/replay.h"
 #include "shell/screenshot_key.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
@@ -60,6 +62,11 @@ int isAssistToggleKey(int key)
 
 int handleAssistKeyDown(int key)
 {
+    // Any key ends a replay, and does nothing else.
+    if (replayActive) {
+        endReplay();
+        return 1;
+    }
     switch (key) {
     case vkShift:
         fineAimHeld = 1;
@@ -74,6 +81,18 @@ int handleAssistKeyDown(int key)
     case vkF12:
         requestScreenshot();
         return 1;
+    case vkR:
+        startReplay();
+        return 1;
+    case vkU:
+        undoShot();
+        return 1;
+    case vkT:
+    case vkF1:
+    case vkF2:
+    case vkF3:
+        forgetShots(0);
+        return 0;  // and the key does what it always did
     default:
         return 0;
     }
@@ -150,16 +169,19 @@ void fillOverlayText()
 
 void assistsBeforeFrame()
 {
-    strikeComing = tableAtRest && cueOffset < ballRadius;
+    strikeComing = !replayActive && tableAtRest && cueOffset < ballRadius;
     if (strikeComing) {
         lastStrokeSpeed = strokeSpeedNow();
         strokeSpeedShown = 1;
     }
+    replayBeforeFrame(strikeComing);
+    updateAimPreview();
     fillOverlayText();
 }
 
 void assistsAfterFrame()
 {
+    replayAfterFrame();
     if (tableAtRest && !strikeComing) {
         strokeSpeedShown = 0;
     }

@@ -6,6 +6,7 @@
 #include "shell/assists.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
+#include "shell/replay.h"
 #include "shell/script.h"
 #include "shell/state_dump.h"
 
@@ -33,6 +34,9 @@ void handleEvent(const PlatformEvent* event)
         break;
     case platformEventClose:
         postQuit();
+        break;
+    case platformEventMouseButton:
+        endReplay();
         break;
     case platformEventKeyDown:
         // Alt combinations are system keys, which the game leaves alone.
