@@ -46,3 +46,7 @@ screenshots: build
 		--input tests/e2e/inputs/corner_pocket.txt --screenshot docs/pocket.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 0 \
 		--input tests/e2e/inputs/tray_view.txt --screenshot docs/ball-tray.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
+		--input tests/e2e/inputs/aim_preview.txt --screenshot docs/aim-preview.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
+		--assist meter --input tests/e2e/inputs/strength_meter.txt --screenshot docs/strength-meter.png

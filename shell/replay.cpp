@@ -96,7 +96,13 @@ void replayAfterFrame()
     if (shotFrameCount < replayMaxFrames) {
         shotFrames[shotFrameCount++] = frameSeconds;
     }
-    if (tableAtRest) {
+    // The step counts a ball dropping into a pocket as at rest; the shot
+    // goes on until it has left the table.
+    int dropping = 0;
+    for (int k = 0; k < ballCount; k++) {
+        dropping |= balls[k].inPlay && balls[k].falling;
+    }
+    if (tableAtRest && !dropping) {
         saveWorld(&shotEnd);
         shotRecording = 0;
         shotReady = 1;
