@@ -86,7 +86,8 @@ void projectPreview(const Mat4* view, const Mat4* projection)
         const ClipPoint c = toClip(centre, &viewProjection);
         if (c.z > 0.0f && c.w > 0.0f) {
             // The ball's radius seen across the window, from a point beside
-            // the centre at the same depth.
+            // the centre at the same depth: along the camera's right, so
+            // the two differ in x only.
             Vec3 side = centre;
             side.x += ballRadius * view->m[0][0];
             side.y += ballRadius * view->m[1][0];
@@ -98,7 +99,7 @@ void projectPreview(const Mat4* view, const Mat4* projection)
             out->ghostShown = 1;
             out->ghostX = cx;
             out->ghostY = cy;
-            out->ghostRadius = std::sqrt((sx - cx) * (sx - cx));
+            out->ghostRadius = std::fabs(sx - cx);
         }
         ClipPoint a = toClip(previewPath.objectFrom, &viewProjection);
         ClipPoint b = toClip(previewPath.objectTo, &viewProjection);

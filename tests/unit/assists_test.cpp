@@ -134,6 +134,45 @@ TEST_F(AssistTest, HintForFiveSecondsAndHelpWithStatusOnH)
     EXPECT_EQ(overlayCalls(), 0) << "H switches both off again";
 }
 
+TEST_F(AssistTest, PreviewProjectsIntoTheWindowAndClipsBehindTheEye)
+{
+    updateCamera();  // eye at +z of the cue ball, looking toward -z
+    const float y = restHeight();
+    previewPath.pointCount = 3;
+    previewPath.points[0] = Vec3{0.0f, y, 0.0f};
+    previewPath.points[1] = Vec3{0.0f, y, -0.5f};
+    previewPath.points[2] = Vec3{0.3f, y, -0.8f};
+    previewPath.hasContact = 1;
+    previewPath.contactCentre = previewPath.points[2];
+    previewPath.objectBall = 1;
+    previewPath.objectFrom = Vec3{0.33f, y, -0.84f};
+    previewPath.objectTo = Vec3{0.5f, y, -1.1f};
+    projectPreview(&viewMatrix, &projectionMatrix);
+    const OverlayPreview& p = overlay.preview;
+    ASSERT_EQ(p.pathCount, 3);
+    EXPECT_NEAR(p.path[0][0], 0.5f, 1e-4f) << "the cue ball is in the middle";
+    EXPECT_NEAR(p.path[1][0], 0.5f, 1e-4f);
+    EXPECT_LT(p.path[1][1], p.path[0][1]) << "farther away is higher up";
+    EXPECT_LT(p.path[2][0], 0.5f) << "left-handed: +x is to the left seen from +z";
+    EXPECT_EQ(p.ghostShown, 1);
+    EXPECT_NEAR(p.ghostX, p.path[2][0], 1e-6f);
+    EXPECT_GT(p.ghostRadius, 0.0f);
+    EXPECT_LT(p.ghostRadius, 0.05f);
+    EXPECT_EQ(p.objectLineShown, 1);
+
+    // A path that starts behind the eye is cut at the near plane.
+    previewPath.points[0] = Vec3{0.0f, y, 5.0f};
+    projectPreview(&viewMatrix, &projectionMatrix);
+    ASSERT_EQ(p.pathCount, 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_TRUE(std::isfinite(p.path[i][0]) && std::isfinite(p.path[i][1])) << i;
+    }
+    previewPath.pointCount = 0;
+    projectPreview(&viewMatrix, &projectionMatrix);
+    EXPECT_EQ(p.pathCount, 0);
+    EXPECT_EQ(p.ghostShown, 0);
+}
+
 TEST_F(AssistTest, PreviewAndHelpKeysSwitchOnceAndAreRecordedNames)
 {
     frames(1, 0, {vkP});
