@@ -3,10 +3,11 @@
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
+PKG_BUILD  ?= build-pkg
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: play test build deps bench screenshots clean
+.PHONY: play test build deps bench soak screenshots clean package package-test
 
 deps:
 	@sh tools/install-deps.sh
@@ -30,8 +31,14 @@ bench: deps
 	./build-bench/tests/baize_bench
 	./build-bench/baize --data build-bench/data --bench
 
+# A million simulation frames of random play; prints its figures.
+soak: deps
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target baize_soak baize
+	./build-bench/tests/baize_soak build-bench/data $(SOAK_FRAMES)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz $(PKG_BUILD)
 
 # The README's pictures, made by the game itself.
 screenshots: build
@@ -50,3 +57,14 @@ screenshots: build
 		--input tests/e2e/inputs/aim_preview.txt --screenshot docs/aim-preview.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
 		--assist meter --input tests/e2e/inputs/strength_meter.txt --screenshot docs/strength-meter.png
+
+# The Debian package: /usr/games/baize with its data in /usr/share/games/baize.
+package: deps
+	cmake -S . -B $(PKG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAIZE_TESTS=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr -DBAIZE_DEBIAN_LAYOUT=ON
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB
+
+# Unpacks and installs the package into scratch roots, plays it, runs lintian.
+package-test: package
+	sh tools/package-test.sh $(PKG_BUILD)

@@ -8,7 +8,8 @@ struct PlatformSound;
 
 // Opens the audio device. 0, or negative when there is none.
 int platformAudioOpen(char* error, size_t errorSize);
-// Loads a WAV converted once to the device format. Null on failure.
+// Loads a WAV converted once to the device format. Null on failure, with an
+// error that begins with the path.
 PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize);
 void platformPlaySound(PlatformSound* sound);
 void platformStopSounds();

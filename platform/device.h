@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "math/image.h"
+#include "formats/image.h"
 #include "math/vecmath.h"
-#include "math/xfile.h"
+#include "formats/xfile.h"
 #include "platform/overlay.h"
 
 struct GpuMesh;

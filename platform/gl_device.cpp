@@ -3,7 +3,7 @@
 #include "platform/gl_device.h"
 #include "platform/imgui_overlay.h"
 
-#include "math/status.h"
+#include "common/status.h"
 
 #include <cstdio>
 #include <cstring>

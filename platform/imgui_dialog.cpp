@@ -5,10 +5,12 @@
 
 #include <GL/gl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cstdio>
+#include <cstring>
 
 // Pixels per dialog unit at an 8-point font.
 static const float unitX = 2.0f;
@@ -24,6 +26,52 @@ struct DialogChoices {
     int game;    // 1007, 1008 or 1010
     DialogExtras extras;
 };
+
+// Keyboard focus: Tab and Shift+Tab walk the controls in this order (ImGui
+// of this version tabs only between text fields); arrows move as ImGui does.
+// Each control takes its place in the order as it is drawn.
+static const int focusCount = 13;
+static const int playFocusIndex = 8;
+static const int instructionsFocusIndex = 10;
+static ImGuiID focusIds[focusCount];
+static int focusDrawn = 0;
+static int focusWanted = -1;  // index to move the focus to, drawn next frame
+
+static void takeFocusPlace()
+{
+    const ImGuiID id = ImGui::GetItemID();
+    if (focusDrawn < focusCount) {
+        if (focusWanted == focusDrawn) {
+            ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
+            GImGui->NavDisableHighlight = false;
+            GImGui->NavDisableMouseHover = true;
+            focusWanted = -1;
+        }
+        focusIds[focusDrawn++] = id;
+    }
+}
+
+static void moveFocus(int step)
+{
+    int at = -1;
+    for (int i = 0; i < focusCount; i++) {
+        if (focusIds[i] == GImGui->NavId) {
+            at = i;
+        }
+    }
+    if (at < 0) {
+        at = playFocusIndex;  // where the focus starts
+    }
+    focusWanted = (at + step + focusCount) % focusCount;
+}
+
+// The Instructions text, shown in the dialog's own window in place of the
+// controls: ImGui's font has fixed-width letters, so columns lined up with
+// spaces stay lined up, and the text scrolls when the screen is too small.
+static char messageCaption[64];
+static char messageText[4096];
+static int messageShown = 0;
+static int messageSized = 0;
 
 static ImVec2 units(float x, float y)
 {
@@ -50,12 +98,24 @@ static void radio(const char* label, int* value, int id, float x, float y, float
 {
     ImGui::SetCursorPos(ImVec2(x * unitX, top + y * unitY));
     ImGui::RadioButton(label, value, id);
+    takeFocusPlace();
 }
 
-static bool button(const char* label, float x, float y, float top)
+// The default button (Play, what Enter does) has a heavy light border.
+static bool button(const char* label, float x, float y, float top, bool isDefault = false)
 {
     ImGui::SetCursorPos(ImVec2(x * unitX, top + y * unitY));
-    return ImGui::Button(label, units(50.0f, 14.0f));
+    if (isDefault) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+        ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(255, 255, 255, 255));
+    }
+    const bool pressed = ImGui::Button(label, units(50.0f, 14.0f));
+    if (isDefault) {
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar();
+    }
+    takeFocusPlace();
+    return pressed;
 }
 
 // One frame of the dialog. Returns -1 while it stays open, else the outcome.
@@ -70,12 +130,7 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
     const float top = ImGui::GetFrameHeight();  // below the title bar
     int outcome = -1;
 
-    if (button("Play", 150, 7, top)) {
-        outcome = dialogPlay;
-    }
-    if (button("Quit", 150, 24, top)) {
-        outcome = dialogQuit;
-    }
+    focusDrawn = 0;
     groupBox("Screen", 7, 7, 125, 80, top);
     radio("Fullscreen use current", &choices->screen, 1001, 16, 20, top);
     radio("Fullscreen 640*480", &choices->screen, 1002, 16, 32, top);
@@ -85,24 +140,74 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
     groupBox("Game type", 7, 90, 125, 52, top);
     radio("9 Ball Pool", &choices->game, 1007, 16, 101, top);
     radio("15 Ball Pool", &choices->game, 1008, 16, 112, top);
+    radio("Snooker", &choices->game, 1010, 16, 123, top);
+    if (button("Play", 150, 7, top, true)) {
+        outcome = dialogPlay;
+    }
+    ImGui::SetItemDefaultFocus();
+    if (button("Quit", 150, 24, top)) {
+        outcome = dialogQuit;
+    }
     if (button("Instructions", 150, 128, top) && onInstructions) {
         onInstructions();
     }
-    radio("Snooker", &choices->game, 1010, 16, 123, top);
 
+    // After Instructions in the Tab order, so the original controls keep theirs.
     static const char* const tables[] = {"7 ft bar", "9 ft pool", "12 ft snooker"};
     ImGui::SetCursorPos(ImVec2(140 * unitX, top + 46 * unitY));
     ImGui::TextUnformatted("Table");
     ImGui::SetCursorPos(ImVec2(140 * unitX, top + 56 * unitY));
     ImGui::SetNextItemWidth(62 * unitX);
     ImGui::Combo("##table", &choices->extras.table, tables, 3);
+    takeFocusPlace();
     ImGui::SetCursorPos(ImVec2(140 * unitX, top + 76 * unitY));
     bool preview = choices->extras.aimPreview != 0;
     if (ImGui::Checkbox("Aim preview", &preview)) {
         choices->extras.aimPreview = preview ? 1 : 0;
     }
+    takeFocusPlace();
     ImGui::End();
     return outcome;
+}
+
+// Sizes the window to the text, within the usable part of its display.
+static void fitWindowToMessage(SDL_Window* window)
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 text = ImGui::CalcTextSize(messageText);
+    int w = static_cast<int>(text.x + style.WindowPadding.x * 2.0f + style.ScrollbarSize + 16.0f);
+    int h = static_cast<int>(text.y + ImGui::GetFrameHeight() * 3.0f +
+                             style.WindowPadding.y * 2.0f + 24.0f);
+    SDL_Rect usable = {0, 0, 1024, 768};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+    w = w < 200 ? 200 : w > usable.w - 20 ? usable.w - 20 : w;
+    h = h > usable.h - 20 ? usable.h - 20 : h;
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
+}
+
+// One frame of the message view; true when it is closed (OK).
+static bool drawMessage(int width, int height)
+{
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
+    ImGui::Begin(messageCaption, nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                              ImGuiWindowFlags_NoCollapse |
+                                              ImGuiWindowFlags_NoSavedSettings);
+    const float buttonRow = ImGui::GetFrameHeightWithSpacing() + 8.0f;
+    ImGui::BeginChild("text", ImVec2(0.0f, -buttonRow), false,
+                      ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::TextUnformatted(messageText);
+    ImGui::EndChild();
+    ImGui::SetCursorPosX((ImGui::GetWindowWidth() - 100.0f) * 0.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(255, 255, 255, 255));
+    const bool ok = ImGui::Button("OK", ImVec2(100.0f, 0.0f));
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    ImGui::End();
+    return ok;
 }
 
 // Enter plays and Escape quits, whichever control has the focus; the close
@@ -116,6 +221,10 @@ static int dialogKey(const SDL_Event* e)
     if (e->type != SDL_KEYDOWN || e->key.repeat) {
         return -1;
     }
+    if (e->key.keysym.scancode == SDL_SCANCODE_TAB) {
+        moveFocus(e->key.keysym.mod & KMOD_SHIFT ? -1 : 1);
+        return -1;
+    }
     switch (e->key.keysym.scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
@@ -125,6 +234,15 @@ static int dialogKey(const SDL_Event* e)
     default:
         return -1;
     }
+}
+
+static void closeMessage(SDL_Window* window, int width, int height)
+{
+    messageShown = 0;
+    messageSized = 0;
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    focusWanted = instructionsFocusIndex;
 }
 
 static int validScreen(int id) { return id >= 1001 && id <= 1005; }
@@ -167,7 +285,13 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     ImGui::StyleColorsClassic();
+    // The chosen radio button and the focused control must be plain to see.
+    ImGui::GetStyle().Colors[ImGuiCol_CheckMark] = ImVec4(1.0f, 0.85f, 0.2f, 1.0f);
+    ImGui::GetStyle().Colors[ImGuiCol_NavHighlight] = ImVec4(1.0f, 0.85f, 0.2f, 1.0f);
+    focusWanted = -1;
+    messageShown = 0;
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL3_Init("#version 330");
     SDL_ShowWindow(window);
@@ -187,7 +311,17 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
             int w = width;
             int h = height;
             SDL_GetWindowSize(window, &w, &h);
-            outcome = drawDialog(title, &choices, onInstructions, w, h);
+            if (messageShown) {
+                if (!messageSized) {
+                    fitWindowToMessage(window);
+                    messageSized = 1;
+                }
+                if (drawMessage(w, h)) {
+                    closeMessage(window, width, height);
+                }
+            } else {
+                outcome = drawDialog(title, &choices, onInstructions, w, h);
+            }
             ImGui::Render();
             int drawableW = 0;
             int drawableH = 0;
@@ -202,20 +336,31 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
                 break;
             }
         }
-        // Idle costs nothing: the dialog sleeps until something happens.
+        // Idle costs nothing: the dialog sleeps until something happens, but
+        // a frame still owed is drawn at once.
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 1000)) {
+        if (framesToDraw > 0 ? !SDL_PollEvent(&e) : !SDL_WaitEventTimeout(&e, 1000)) {
             continue;
         }
         // A press and its release must reach ImGui in different frames, or
-        // a quick click is lost: a frame after every button event.
+        // a quick click or key press is lost: a frame after every button
+        // and key event.
         for (;;) {
-            ImGui_ImplSDL2_ProcessEvent(&e);
+            // Tab is ours (see moveFocus); ImGui would move the focus too.
+            const bool tab = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+                             e.key.keysym.scancode == SDL_SCANCODE_TAB;
+            if (!tab) {
+                ImGui_ImplSDL2_ProcessEvent(&e);
+            }
             const int key = dialogKey(&e);
-            if (key >= 0) {
+            if (key >= 0 && messageShown) {
+                // Enter and Escape close the text, not the dialog.
+                closeMessage(window, width, height);
+            } else if (key >= 0) {
                 outcome = key;
             }
-            const bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+            const bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
             if (outcome >= 0 || button || !SDL_PollEvent(&e)) {
                 break;
             }
@@ -244,8 +389,15 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
 
 void platformDialogMessageBox(const char* caption, const char* text)
 {
+    if (dialogWindow) {
+        std::snprintf(messageCaption, sizeof messageCaption, "%s", caption);
+        std::snprintf(messageText, sizeof messageText, "%s", text);
+        messageShown = 1;
+        messageSized = 0;
+        return;
+    }
     // One OK button and no icon: information is the plainest SDL has.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, dialogWindow) != 0) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0) {
         std::fprintf(stderr, "%s: %s\n", caption, text);
     }
 }

@@ -38,14 +38,14 @@ PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize
 {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
-        std::snprintf(error, errorSize, "%s", std::strerror(errno));
+        std::snprintf(error, errorSize, "%s: %s", path, std::strerror(errno));
         return nullptr;
     }
     char magic[4] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, file);
     std::fclose(file);
     if (got != sizeof magic || std::memcmp(magic, "RIFF", 4) != 0) {
-        std::snprintf(error, errorSize, "not a WAV file (no RIFF header)");
+        std::snprintf(error, errorSize, "%s: not a WAV file (no RIFF header)", path);
         return nullptr;
     }
     PlatformSound* sound = new PlatformSound;

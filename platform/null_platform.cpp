@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/null_platform.h"
+
 static uint64_t nullCounter = 0;
 
 int platformInit(int, char*, size_t) { return 0; }
@@ -26,16 +28,57 @@ GraphicsDevice* platformCreateDevice(int, int, int, char* error, size_t errorSiz
     return nullptr;
 }
 void platformReleaseDevice(GraphicsDevice*) {}
+int platformBackBufferSize(int*, int*) { return -1; }
+const char* platformLastNotice() { return ""; }
 void platformDestroyMainWindow() {}
-int platformPollEvent(PlatformEvent*) { return 0; }
+// Events queued by tests, each after some mouse motion.
+static PlatformEvent queuedEvents[16];
+static int queuedMotion[16][2];
+static int queuedCount = 0;
+static int pendingDx = 0, pendingDy = 0;
+
+void nullQueueEvent(const PlatformEvent* event, int dxBefore, int dyBefore)
+{
+    if (queuedCount < 16) {
+        queuedEvents[queuedCount] = *event;
+        queuedMotion[queuedCount][0] = dxBefore;
+        queuedMotion[queuedCount][1] = dyBefore;
+        queuedCount++;
+    }
+}
+
+void nullQueueMotion(int dx, int dy)
+{
+    pendingDx += dx;
+    pendingDy += dy;
+}
+
+int platformPollEvent(PlatformEvent* event)
+{
+    if (queuedCount == 0) {
+        return 0;
+    }
+    *event = queuedEvents[0];
+    pendingDx += queuedMotion[0][0];
+    pendingDy += queuedMotion[0][1];
+    queuedCount--;
+    for (int i = 0; i < queuedCount; i++) {
+        queuedEvents[i] = queuedEvents[i + 1];
+        queuedMotion[i][0] = queuedMotion[i + 1][0];
+        queuedMotion[i][1] = queuedMotion[i + 1][1];
+    }
+    return 1;
+}
 int platformWaitEvent(PlatformEvent*) { return 0; }
 uint64_t platformCounter() { return nullCounter; }
 uint64_t platformCounterFrequency() { return 1000000; }
 int platformSetRelativeMouse(int) { return 0; }
 int platformReadMouse(int* dx, int* dy)
 {
-    *dx = 0;
-    *dy = 0;
+    *dx = pendingDx;
+    *dy = pendingDy;
+    pendingDx = 0;
+    pendingDy = 0;
     return 0;
 }
 void platformMessageBox(const char* caption, const char* text, int)
@@ -55,3 +98,12 @@ void platformDialogMessageBox(const char* caption, const char* text)
 {
     platformMessageBox(caption, text, 0);
 }
+
+int platformAttachVirtualPad(char* error, size_t errorSize)
+{
+    std::snprintf(error, errorSize, "no gamepads on the null platform");
+    return -1;
+}
+void platformDetachVirtualPad() {}
+void platformSetVirtualPadAxis(int, float) {}
+void platformSetVirtualPadButton(int, int) {}

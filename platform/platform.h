@@ -54,6 +54,11 @@ int platformHasMainWindow();
 GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int fullscreenHeight,
                                      char* error, size_t errorSize);
 void platformReleaseDevice(GraphicsDevice* device);
+// The drawable size of the device's back buffer. 0, or -1 without a device.
+int platformBackBufferSize(int* width, int* height);
+// What the platform settled for instead of what was asked (a full-screen
+// size the display cannot show), or "" when nothing.
+const char* platformLastNotice();
 void platformDestroyMainWindow();
 
 // 1 and an event when one waits, else 0.
@@ -72,3 +77,26 @@ int platformReadMouse(int* dx, int* dy);
 
 // A modal message box with one OK button; on stderr when headless.
 void platformMessageBox(const char* caption, const char* text, int warning);
+
+// Gamepads, through SDL's game-controller interface, plugged in or out at any
+// time. They feed what the mouse and keyboard feed: buttons arrive as key
+// events, the held modes (zoom, cue height, stroke) as key-down and key-up of
+// Z, A and S, and the sticks add to the motion platformReadMouse returns.
+// Values follow SDL's game-controller axis and button numbers.
+enum PadAxis {
+    padAxisLeftX, padAxisLeftY, padAxisRightX, padAxisRightY,
+    padAxisLeftTrigger, padAxisRightTrigger, padAxisCount
+};
+enum PadButton {
+    padButtonA, padButtonB, padButtonX, padButtonY, padButtonBack, padButtonGuide,
+    padButtonStart, padButtonLeftStick, padButtonRightStick, padButtonLeftShoulder,
+    padButtonRightShoulder, padButtonUp, padButtonDown, padButtonLeft, padButtonRight,
+    padButtonCount
+};
+
+// A virtual pad for tests, driven like a real one. 0 on success.
+int platformAttachVirtualPad(char* error, size_t errorSize);
+void platformDetachVirtualPad();
+// Sticks -1 to 1 (y positive toward the player), triggers 0 to 1.
+void platformSetVirtualPadAxis(int axis, float value);
+void platformSetVirtualPadButton(int button, int down);

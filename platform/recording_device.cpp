@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 
 // GpuMesh and GpuTexture stay incomplete here: the OpenGL device defines
 // them, and the fakes are handed out as opaque pointers into our arrays.

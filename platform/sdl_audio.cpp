@@ -4,7 +4,9 @@
 #include "platform/sdl_audio_internal.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +24,38 @@ struct SdlAudio {
 
 static SdlAudio sdlAudio;
 
+// ALSA prints its own errors on stderr (a dozen lines when there is no sound
+// card) before SDL reports the failure the game already explains. SDL loads
+// the library itself, so reach its error handler the same way.
+static void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+static void silenceAlsa()
+{
+    static int done = 0;
+    if (done) {
+        return;
+    }
+    done = 1;
+    // Kept loaded for the whole run so the handler stays in place.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    const SetHandler setHandler =
+        reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) {
+        setHandler(ignoreAlsaError);
+    }
+}
+
 int platformAudioOpen(char* error, size_t errorSize)
 {
     if (sdlAudio.device) {
         return 0;
     }
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::snprintf(error, errorSize, "no audio: %s", SDL_GetError());
         return -1;
@@ -60,6 +89,12 @@ PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize
     SDL_AudioSpec wavFormat = {};
     Uint8* data = nullptr;
     Uint32 length = 0;
+    FILE* probe = std::fopen(path, "rb");
+    if (!probe) {
+        std::snprintf(error, errorSize, "%s: %s", path, std::strerror(errno));
+        return nullptr;
+    }
+    std::fclose(probe);
     if (!SDL_LoadWAV(path, &wavFormat, &data, &length)) {
         std::snprintf(error, errorSize, "%s: cannot load the sound: %s", path, SDL_GetError());
         return nullptr;

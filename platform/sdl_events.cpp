@@ -1,5 +1,6 @@
 // SDL events as the messages the game handles, and the key codes.
 #include "platform/platform.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_internal.h"
 
 int sdlVirtualKey(SDL_Scancode scancode)
@@ -71,7 +72,7 @@ int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const int key = sdlVirtualKey(e->key.keysym.scancode);
-        if (key == 0) {
+        if (key == 0 || !sdlGamepadFilterKey(key, e->type == SDL_KEYDOWN)) {
             return 0;
         }
         setEvent(event, e->type == SDL_KEYDOWN ? platformEventKeyDown : platformEventKeyUp, 0);
@@ -83,6 +84,11 @@ int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
     case SDL_MOUSEBUTTONDOWN:
         setEvent(event, platformEventMouseButton, e->button.button);
         return 1;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        return sdlGamepadTranslate(e, event);
     case SDL_MOUSEMOTION:
         sdlPlatform.mouseDx += e->motion.xrel;
         sdlPlatform.mouseDy += e->motion.yrel;
@@ -97,13 +103,19 @@ int platformPollEvent(PlatformEvent* event)
     if (!sdlPlatform.initialised) {
         return 0;
     }
+    if (sdlTakeWindowGone()) {
+        *event = PlatformEvent{};
+        event->type = platformEventClose;
+        return 1;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (sdlTranslateEvent(&e, event)) {
             return 1;
         }
     }
-    return 0;
+    // The pads' held keys change only between frames, after their buttons.
+    return sdlGamepadModeEvent(event);
 }
 
 int platformWaitEvent(PlatformEvent* event)

@@ -14,6 +14,7 @@ struct SdlPlatform {
     GraphicsDevice* device;
     int relativeMouse;        // relative mode asked for
     int mouseDx, mouseDy;     // motion summed since the last reading, in counts
+    char notice[256];         // see platformLastNotice
 };
 
 extern SdlPlatform sdlPlatform;
@@ -29,3 +30,8 @@ int sdlTranslateEvent(const SDL_Event* sdlEvent, struct PlatformEvent* event);
 // GL attributes for every context the platform makes: 3.3 core, 24-bit
 // depth, double buffered.
 void sdlSetGlAttributes();
+
+// Turns X errors about a vanished window into a close request (x11 only).
+void sdlWatchX11Errors();
+// 1 once after such an error.
+int sdlTakeWindowGone();

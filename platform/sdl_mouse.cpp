@@ -1,5 +1,6 @@
 // Relative mouse: the motion summed between two readings.
 #include "platform/platform.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_internal.h"
 
 int platformSetRelativeMouse(int on)
@@ -34,12 +35,12 @@ int platformReadMouse(int* dx, int* dy)
     if (!sdlPlatform.initialised) {
         return -1;
     }
-    if (sdlPlatform.headless) {
-        return 0;
+    if (!sdlPlatform.headless) {
+        *dx = sdlPlatform.mouseDx;
+        *dy = sdlPlatform.mouseDy;
+        sdlPlatform.mouseDx = 0;
+        sdlPlatform.mouseDy = 0;
     }
-    *dx = sdlPlatform.mouseDx;
-    *dy = sdlPlatform.mouseDy;
-    sdlPlatform.mouseDx = 0;
-    sdlPlatform.mouseDy = 0;
+    sdlGamepadAddMotion(dx, dy);
     return 0;
 }

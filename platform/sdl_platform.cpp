@@ -1,5 +1,6 @@
 // Start-up and shutdown of SDL, the clock and message boxes.
 #include "platform/platform.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_internal.h"
 
 #include <cstdio>
@@ -25,6 +26,8 @@ int platformInit(int headless, char* error, size_t errorSize)
     sdlPlatform = SdlPlatform{};
     sdlPlatform.initialised = 1;
     sdlPlatform.headless = headless ? 1 : 0;
+    sdlGamepadInit();
+    sdlWatchX11Errors();
     return 0;
 }
 
@@ -37,6 +40,7 @@ void platformShutdown()
         platformReleaseDevice(sdlPlatform.device);
     }
     platformDestroyMainWindow();
+    sdlGamepadShutdown();
     SDL_Quit();
     sdlPlatform = SdlPlatform{};
 }

@@ -89,7 +89,8 @@ void platformDestroyMainWindow()
 }
 
 // Full screen at the desktop mode, or at the mode closest to the size asked
-// for in the desktop's pixel format.
+// for in the desktop's pixel format. A mode other than the one asked for is
+// told once, as a notice.
 static void enterFullscreen(SDL_Window* window, int width, int height)
 {
     if (width > 0 && height > 0) {
@@ -105,15 +106,37 @@ static void enterFullscreen(SDL_Window* window, int width, int height)
             if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &closest) &&
                 SDL_SetWindowDisplayMode(window, &closest) == 0 &&
                 SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0) {
+                if (closest.w != width || closest.h != height) {
+                    std::snprintf(sdlPlatform.notice, sizeof sdlPlatform.notice,
+                                  "the display cannot show %d x %d; using %d x %d", width,
+                                  height, closest.w, closest.h);
+                }
                 return;
             }
         }
-        std::fprintf(stderr, "baize: warning: cannot switch the display to %d x %d (%s); "
-                             "using the desktop mode\n", width, height, SDL_GetError());
+        std::snprintf(sdlPlatform.notice, sizeof sdlPlatform.notice,
+                      "the display cannot show %d x %d (%s); using the desktop mode", width,
+                      height, SDL_GetError());
     }
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "baize: warning: cannot go full screen: %s\n", SDL_GetError());
     }
+}
+
+int platformBackBufferSize(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (!sdlPlatform.window || !sdlPlatform.device) {
+        return -1;
+    }
+    SDL_GL_GetDrawableSize(sdlPlatform.window, width, height);
+    return *width > 0 && *height > 0 ? 0 : -1;
+}
+
+const char* platformLastNotice()
+{
+    return sdlPlatform.notice;
 }
 
 GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int fullscreenHeight,

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/device.h"
+#include "platform/platform.h"
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
@@ -38,6 +39,17 @@ static void buildView()
     }
 }
 
+// The back buffer's own shape, so balls stay round on any screen; 1.25 when
+// the platform cannot say.
+static float backBufferAspect()
+{
+    int width = 0, height = 0;
+    if (platformBackBufferSize(&width, &height) != 0 || width <= 0 || height <= 0) {
+        return 1.25f;
+    }
+    return static_cast<float>(width) / static_cast<float>(height);
+}
+
 void updateCamera()
 {
     if (cameraYawDelta != 0.0f) {
@@ -53,13 +65,13 @@ void updateCamera()
         }
     }
     matIdentity(&worldMatrix);
-    const Vec3 ball = balls[0].position;
+    const Vec3 ball = world.balls[0].position;
     cameraEye = Vec3{ball.x + std::sin(cameraYaw) * cameraDistance, cameraHeight,
                      ball.z + std::cos(cameraYaw) * cameraDistance};
     cameraTarget = ball;
     graphicsDevice->setTransform(transformWorld, &worldMatrix);
     buildView();
     graphicsDevice->setTransform(transformView, &viewMatrix);
-    matPerspectiveFovLH(&projectionMatrix, fieldOfView, 1.25f, 0.01f, 100.0f);
+    matPerspectiveFovLH(&projectionMatrix, fieldOfView, backBufferAspect(), 0.01f, 100.0f);
     graphicsDevice->setTransform(transformProjection, &projectionMatrix);
 }

@@ -26,14 +26,14 @@ void drawBallModel(int m)
     if (m < 0 || m >= ballCount) {
         return;
     }
-    drawModel(&balls[m].model);
+    drawModel(&ballModels[m]);
 }
 
 // Which model shows ball k. Nine-ball and snooker force their scheme every
 // drawn frame, so the last one forced carries over into fifteen-ball.
 static int ballModelFor(int k)
 {
-    switch (gameType) {
+    switch (world.gameType) {
     case 21:
         ballScheme = 1;
         return k >= 1 && k <= 15 ? 22 : k;

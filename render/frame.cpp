@@ -1,10 +1,9 @@
 #include <cmath>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/device.h"
 #include "render/overlay.h"
 #include "render/render.h"
-#include "shell/app.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
@@ -25,6 +24,7 @@ void placeCue()
         dz = std::cos(cameraYaw);
     }
     const Vec3 d{dx, 0.0f, dz};
+    Vec3& cueTipOffset = world.cueTipOffset;
     vec3Normalize(&cueTipOffset, &d);
     cueTipOffset.x *= cueOffset;
     cueTipOffset.y *= cueOffset;
@@ -33,7 +33,7 @@ void placeCue()
     const float a = static_cast<float>(arcCosClamped(-dx / std::sqrt(dx * dx + dz * dz)));
     const float yaw = dz > 0.0f ? a + halfPi : halfPi - a;
 
-    const Vec3 ball = balls[0].position;
+    const Vec3 ball = world.balls[0].position;
     Mat4 rotation, translation;
     matRotationYawPitchRoll(&rotation, yaw, cueElevation, 0.0f);
     matTranslation(&translation, ball.x + cueTipOffset.x,
@@ -45,7 +45,7 @@ void placeCue()
 static void drawBalls()
 {
     for (int k = 0; k < ballCount; k++) {
-        const Ball& ball = balls[k];
+        const Ball& ball = world.balls[k];
         if (ball.inPlay) {
             Mat4 translation;
             matTranslation(&translation, ball.position.x, ball.position.y, ball.position.z);
@@ -66,19 +66,27 @@ static void drawBalls()
                            static_cast<float>(k) * ballDiameter - table.tableExtentX * 0.25f,
                            table.tableHeight - 0.37f, table.tableExtentZ * 0.5f);
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
-            if (k < gameType + 1) {
+            if (k < world.gameType + 1) {
                 drawBall(k);
             }
         }
     }
 }
 
+int32_t drawingSkipped = 0;
+
 int renderFrame()
 {
-    measureFrame();
-    simulationStep();
     if (!graphicsDevice) {
         return E_FAIL;
+    }
+    if (drawingSkipped) {
+        // The cue's place aims the next stroke: keep it as a drawn frame would.
+        updateCamera();
+        if (world.tableAtRest) {
+            placeCue();
+        }
+        return 0;
     }
     const int level = graphicsDevice->testCooperativeLevel();
     if (level < 0) {
@@ -96,7 +104,7 @@ int renderFrame()
         drawTable();
         drawModel(&sceneModel);
         drawBalls();
-        if (tableAtRest) {
+        if (world.tableAtRest) {
             placeCue();
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             drawCue();

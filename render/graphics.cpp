@@ -1,4 +1,4 @@
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/device.h"
 #include "render/render.h"
 

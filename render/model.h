@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "math/xfile.h"
+#include "formats/xfile.h"
 
 struct GpuMesh;
 struct GpuTexture;

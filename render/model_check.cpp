@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "math/image.h"
-#include "math/xfile.h"
+#include "formats/image.h"
+#include "formats/xfile.h"
 #include "render/render.h"
 #include "tabledata/tables.h"
 

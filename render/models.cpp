@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "math/image.h"
-#include "math/status.h"
-#include "math/xfile.h"
+#include "formats/image.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 #include "platform/device.h"
 #include "render/render.h"
 #include "simulation/balls.h"
@@ -16,6 +16,7 @@ Model shadowModel;
 Model tableModels[tableModelCount];
 Model sceneModel;
 Model cueModels[cueModelCount];
+Model ballModels[ballModelCount];
 int32_t tableCount = 0;
 int32_t cueCount = 0;
 GpuTexture* clothTextures[clothTextureCount];
@@ -177,9 +178,9 @@ static int loadBallModels()
 {
     for (int m = 0; m < ballCount; m++) {
         char path[maxPath];
-        balls[m].model.materialCount = 0;
+        ballModels[m].materialCount = 0;
         if (numberedPath(path, "balls/%dball.x", m) < 0 ||
-            loadModelFile(path, "balls", &balls[m].model, -1) < 0) {
+            loadModelFile(path, "balls", &ballModels[m], -1) < 0) {
             return E_FAIL;
         }
     }
@@ -240,7 +241,7 @@ void releaseModels()
     }
     releaseModel(&sceneModel);
     for (int m = 0; m < ballCount; m++) {
-        releaseModel(&balls[m].model);
+        releaseModel(&ballModels[m]);
     }
     tableCount = 0;
     cueCount = 0;

@@ -11,6 +11,7 @@ class GraphicsDevice;
 
 constexpr int tableModelCount = 3;
 constexpr int cueModelCount = 3;
+constexpr int ballModelCount = 23;  // one per ball record, the same index
 constexpr int clothTextureCount = 6;
 constexpr int clothMaterialsPerTable = 20;
 
@@ -25,6 +26,7 @@ extern Model shadowModel;
 extern Model tableModels[tableModelCount];
 extern Model sceneModel;
 extern Model cueModels[cueModelCount];
+extern Model ballModels[ballModelCount];
 extern int32_t tableCount;  // set by the loaders
 extern int32_t cueCount;
 extern GpuTexture* clothTextures[clothTextureCount];
@@ -61,6 +63,9 @@ int loadClothTextures();
 
 void updateCamera();
 int renderFrame();
+// When set, frames still move the camera, place the cue and step the
+// simulation, but draw nothing (fast headless test runs).
+extern int32_t drawingSkipped;
 void drawBall(int k);
 void drawBallModel(int m);
 void drawTable();

@@ -5,6 +5,7 @@
 
 #include "shell/assists.h"
 #include "shell/replay.h"
+#include "simulation/simulation.h"
 #include "tabledata/tables.h"
 
 // Longer than any stroke rolls before it stops.
@@ -17,6 +18,24 @@ float previewStrokeCounts()
     return lastStrokeCounts > 0.0f ? lastStrokeCounts : previewFirstSpeed / 0.14285715f;
 }
 
+// One step of the copy; nothing is played. Counts the ball contacts and
+// cushion rebounds it made.
+static void stepCopy(World* copy, float dt, float cueOffsetValue, float counts, int* clicks,
+                     int* bounces)
+{
+    static StepEvents events;  // large for the stack of every halving step
+    events.count = 0;
+    events.dropped = 0;
+    const StepInput input{dt, cueOffsetValue, counts};
+    simulationStep(copy, &input, &events);
+    *clicks = 0;
+    *bounces = 0;
+    for (int i = 0; i < events.count; i++) {
+        *clicks += events.list[i].kind == stepClick;
+        *bounces += events.list[i].kind == stepBounce;
+    }
+}
+
 static void addPoint(PreviewPath* out, const Vec3& p)
 {
     if (out->pointCount < previewMaxPoints) {
@@ -26,7 +45,7 @@ static void addPoint(PreviewPath* out, const Vec3& p)
 
 // The cue ball's centre at the first contact within one step from before:
 // the longest part of the step with no contact, found by halving.
-static Vec3 contactCentre(const WorldCopy* before, float cueOffsetValue, float counts,
+static Vec3 contactCentre(const World* before, float cueOffsetValue, float counts,
                           float* touchingSeconds)
 {
     float clear = 0.0f;
@@ -34,10 +53,11 @@ static Vec3 contactCentre(const WorldCopy* before, float cueOffsetValue, float c
     Vec3 centre = before->balls[0].position;
     for (int i = 0; i < 30; i++) {
         const float mid = 0.5f * (clear + touching);
-        WorldCopy trial = *before;
-        CopyStepEvents events = {};
-        stepWorldCopy(&trial, mid, cueOffsetValue, counts, &events);
-        if (events.clicks > 0) {
+        World trial = *before;
+        int clicks = 0;
+        int bounces = 0;
+        stepCopy(&trial, mid, cueOffsetValue, counts, &clicks, &bounces);
+        if (clicks > 0) {
             touching = mid;
         } else {
             clear = mid;
@@ -48,21 +68,22 @@ static Vec3 contactCentre(const WorldCopy* before, float cueOffsetValue, float c
     return centre;
 }
 
-void computeAimPreview(const WorldCopy* start, float strokeCounts, PreviewPath* out)
+void computeAimPreview(const World* start, float strokeCounts, PreviewPath* out)
 {
     out->pointCount = 0;
     out->hasContact = 0;
     out->objectBall = -1;
-    WorldCopy copy = *start;
+    World copy = *start;
     addPoint(out, copy.balls[0].position);
     int cushions = 0;
     for (int step = 0; step < previewMaxSteps; step++) {
-        const WorldCopy before = copy;
+        const World before = copy;
         const float offset = step == 0 ? 0.0f : cueAway;
         const float counts = step == 0 ? strokeCounts : 0.0f;
-        CopyStepEvents events = {};
-        stepWorldCopy(&copy, previewFrameSeconds, offset, counts, &events);
-        if (events.clicks > 0) {
+        int clicks = 0;
+        int bounces = 0;
+        stepCopy(&copy, previewFrameSeconds, offset, counts, &clicks, &bounces);
+        if (clicks > 0) {
             // The ball it met is the one it set moving nearest to it.
             float nearest = 1e30f;
             for (int k = 1; k < ballCount; k++) {
@@ -86,11 +107,13 @@ void computeAimPreview(const WorldCopy* start, float strokeCounts, PreviewPath* 
                 // The object ball's way from this contact alone: the same
                 // step on the two balls, without the balls it may go on to
                 // touch in the same instant (a rack).
-                WorldCopy pair = before;
+                World pair = before;
                 for (int k = 1; k < ballCount; k++) {
                     pair.balls[k].inPlay = k == out->objectBall;
                 }
-                stepWorldCopy(&pair, touching, offset, counts, nullptr);
+                int pairClicks = 0;
+                int pairBounces = 0;
+                stepCopy(&pair, touching, offset, counts, &pairClicks, &pairBounces);
                 const Ball& object = pair.balls[out->objectBall];
                 const float length = 6.0f * ballDiameter;
                 out->objectFrom = before.balls[out->objectBall].position;
@@ -101,10 +124,10 @@ void computeAimPreview(const WorldCopy* start, float strokeCounts, PreviewPath* 
             return;
         }
         const Ball& cue = copy.balls[0];
-        cushions += events.bounces;
+        cushions += bounces;
         // A point at each rebound and every few steps keeps the line smooth
         // within the room there is.
-        if (events.bounces > 0 || step % 6 == 5 || cushions >= previewCushions ||
+        if (bounces > 0 || step % 6 == 5 || cushions >= previewCushions ||
             !cue.inPlay || cue.falling || cue.speed <= 0.0f) {
             addPoint(out, cue.position);
         }
@@ -115,26 +138,23 @@ void computeAimPreview(const WorldCopy* start, float strokeCounts, PreviewPath* 
 }
 
 // What the last preview was worked out from.
-static WorldCopy previewFrom;
+static World previewFrom;
 static float previewCounts = -1.0f;
 
 void updateAimPreview()
 {
-    if (!aimPreviewOn || !tableAtRest || replayActive || !balls[0].inPlay) {
+    if (!aimPreviewOn || !world.tableAtRest || replayActive || !world.balls[0].inPlay) {
         previewPath.pointCount = 0;
         previewCounts = -1.0f;
         return;
     }
-    WorldCopy now;
-    std::memset(&now, 0, sizeof now);  // padding too, for the comparison
-    saveWorld(&now);
     const float counts = previewStrokeCounts();
-    if (counts == previewCounts && std::memcmp(&now, &previewFrom, sizeof now) == 0) {
+    if (counts == previewCounts && std::memcmp(&world, &previewFrom, sizeof world) == 0) {
         return;
     }
-    std::memcpy(&previewFrom, &now, sizeof now);
+    std::memcpy(&previewFrom, &world, sizeof world);
     previewCounts = counts;
-    computeAimPreview(&now, counts, &previewPath);
+    computeAimPreview(&world, counts, &previewPath);
     // Drawn on the cloth, under the balls' centres.
     const float cloth = table.tableHeight + 0.002f;
     for (int i = 0; i < previewPath.pointCount; i++) {

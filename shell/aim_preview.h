@@ -4,7 +4,7 @@
 #pragma once
 
 #include "render/overlay.h"
-#include "shell/world_copy.h"
+#include "simulation/balls.h"
 
 constexpr float previewFrameSeconds = 1.0f / 120.0f;
 constexpr float previewFirstSpeed = 2.0f;  // before the first stroke, units/s
@@ -18,7 +18,7 @@ float previewStrokeCounts();
 // start until the cue ball first meets a ball, rebounds from the third
 // cushion, drops or stops. out->points end at the cue ball's centre at the
 // contact when there is one.
-void computeAimPreview(const WorldCopy* start, float strokeCounts, PreviewPath* out);
+void computeAimPreview(const World* start, float strokeCounts, PreviewPath* out);
 
 // Before a frame: the preview of the game's world when it is on and the
 // table rests, else none. Worked out again only when something changed.

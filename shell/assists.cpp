@@ -44,6 +44,12 @@ static const char* const helpText[] = {
     "F1 fifteen-ball   F2 nine-ball   F3 snooker",
     "T table   C cloth   Q cue   B fifteen-ball look",
     "G pockets throw balls up   W wire frame   Escape quit",
+    "",
+    "Gamepad: left stick turn and raise the camera, right stick zoom",
+    "LB / RB lower / raise the cue",
+    "RT held: right stick back draws the cue, forward strikes",
+    "Y table   X cloth   B cue   A ball colours",
+    "d-pad left F1, up F2, right F3   Back quit",
 };
 
 static const char* const tableNames[] = {"7 ft bar table", "9 ft pool table",
@@ -117,7 +123,7 @@ void showStatusNote(const char* text)
 
 static const char* gameName()
 {
-    switch (gameType) {
+    switch (world.gameType) {
     case 9: return "nine-ball";
     case 15: return "fifteen-ball";
     case 21: return "snooker";
@@ -128,8 +134,8 @@ static const char* gameName()
 static int pottedThisRack()
 {
     int potted = 0;
-    for (int k = 1; k <= gameType && k < ballCount; k++) {
-        potted += !balls[k].inPlay;
+    for (int k = 1; k <= world.gameType && k < ballCount; k++) {
+        potted += !world.balls[k].inPlay;
     }
     return potted;
 }
@@ -161,7 +167,7 @@ void fillOverlayText()
     meter->shown = 0;
     if (strengthMeterOn && (strokeKeyHeld || strokeSpeedShown)) {
         meter->shown = 1;
-        meter->speed = strokeKeyHeld && tableAtRest ? strokeSpeedNow() : lastStrokeSpeed;
+        meter->speed = strokeKeyHeld && world.tableAtRest ? strokeSpeedNow() : lastStrokeSpeed;
         meter->mark = lastStrokeSpeed;
         meter->fullScale = meterFullScale;
     }
@@ -169,7 +175,7 @@ void fillOverlayText()
 
 void assistsBeforeFrame()
 {
-    strikeComing = !replayActive && tableAtRest && cueOffset < ballRadius;
+    strikeComing = !replayActive && world.tableAtRest && cueOffset < ballRadius;
     if (strikeComing) {
         lastStrokeSpeed = strokeSpeedNow();
         strokeSpeedShown = 1;
@@ -182,7 +188,7 @@ void assistsBeforeFrame()
 void assistsAfterFrame()
 {
     replayAfterFrame();
-    if (tableAtRest && !strikeComing) {
+    if (world.tableAtRest && !strikeComing) {
         strokeSpeedShown = 0;
     }
     if (hintSecondsLeft > 0.0f) {

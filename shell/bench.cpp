@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "math/image.h"
+#include "formats/image.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
@@ -41,7 +42,7 @@ void shotInput(int frame, float* dx, float* dy)
 
 void startShot()
 {
-    rackBalls();
+    rackBalls(&world);
     strokeKeyHeld = elevateKeyHeld = zoomKeyHeld = 0;
     frameTimeOverride = benchDt;
 }
@@ -88,11 +89,11 @@ double simulationOnly()
         shotInput(f, &dx, &dy);
         applyMouseReading(dx, dy);
         const uint64_t start = platformCounter();
-        simulationStep();
+        stepWorld();
         total += secondsSince(start);
         // The cue's aim is written by the drawing; keep the one it would give.
-        if (tableAtRest) {
-            vec3Set(&cueTipOffset, -cueOffset, 0, 0);
+        if (world.tableAtRest) {
+            vec3Set(&world.cueTipOffset, -cueOffset, 0, 0);
         }
     }
     return total;
@@ -157,7 +158,7 @@ int runBench()
         shotInput(f, &dx, &dy);
         applyMouseReading(dx, dy);
         const uint64_t start = platformCounter();
-        renderFrame();
+        playFrame();
         const double s = secondsSince(start);
         frameTotal += s;
         times.push_back(s);
@@ -171,7 +172,7 @@ int runBench()
         }
     }
     int moving = 0;
-    for (const Ball& b : balls) {
+    for (const Ball& b : world.balls) {
         moving += b.inPlay && b.speed > 0;
     }
     printTimes("game frame", &times);

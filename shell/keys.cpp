@@ -12,6 +12,12 @@
 
 int32_t wireframe = 0;
 
+int reloadTable()
+{
+    loadTableFiles();
+    return rackBalls(&world);
+}
+
 static int32_t nextIndex(int32_t index, int32_t count)
 {
     index++;
@@ -20,8 +26,8 @@ static int32_t nextIndex(int32_t index, int32_t count)
 
 static void changeGame(GameType type)
 {
-    gameType = type;
-    rackBalls();
+    world.gameType = type;
+    rackBalls(&world);
 }
 
 void handleKeyDown(int key)
@@ -43,7 +49,7 @@ void handleKeyDown(int key)
         clothIndex = nextIndex(clothIndex, clothTextureCount);
         break;
     case vkG:
-        reverseFall = !reverseFall;
+        world.reverseFall = !world.reverseFall;
         break;
     case vkQ:
         cueIndex = nextIndex(cueIndex, cueCount);

@@ -4,8 +4,10 @@
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
+#include "shell/pad_script.h"
 #include "shell/replay.h"
 #include "shell/script.h"
 #include "shell/state_dump.h"
@@ -57,58 +59,136 @@ void handleEvent(const PlatformEvent* event)
     }
 }
 
-static void runFrame()
+int32_t drawLastFrameOnly = 0;
+
+static void runFrame(int last)
 {
+    drawingSkipped = drawLastFrameOnly && !last;
     assistsBeforeFrame();
-    renderFrame();
+    playFrame();
     assistsAfterFrame();
     frameCount++;
+}
+
+// A frame's key events wait for the frame: key-downs come before its mouse
+// reading and key-ups after it, so movement made while S was down strokes
+// the cue even when S came up within the same frame. Input files read the
+// same way. A key-up that a later key-down of the same key undoes is dropped.
+static void applyFrameKeys(const int* keys, int count, int downs)
+{
+    for (int i = 0; i < count && !quitFlag; i++) {
+        const int key = keys[i];
+        if (downs && key > 0) {
+            handleKeyDown(key);
+        } else if (!downs && key < 0) {
+            int undone = 0;
+            for (int j = i + 1; j < count; j++) {
+                undone = undone || keys[j] == -key;
+            }
+            if (!undone) {
+                handleKeyUp(-key);
+            }
+        }
+    }
+}
+
+static int frameKeys[maxScriptKeys];
+static int frameKeyCount = 0;
+
+static void flushFrameKeys()
+{
+    applyFrameKeys(frameKeys, frameKeyCount, 1);
+    applyFrameKeys(frameKeys, frameKeyCount, 0);
+    frameKeyCount = 0;
+}
+
+static void queueFrameKey(const PlatformEvent* event)
+{
+    // A held switch of an assist switches once.
+    if (event->alt || (event->type == platformEventKeyDown && event->repeat &&
+                       isAssistToggleKey(event->key))) {
+        return;
+    }
+    if (frameKeyCount == maxScriptKeys) {
+        flushFrameKeys();
+    }
+    const int down = event->type == platformEventKeyDown;
+    recordKeyEvent(event->key, down);
+    frameKeys[frameKeyCount++] = down ? event->key : -event->key;
 }
 
 void runMainLoop(long long maxFrames)
 {
     PlatformEvent event;
+    applyPadScriptFrame(frameCount);
+    frameKeyCount = 0;
     while (!quitFlag && (maxFrames < 0 || frameCount < maxFrames)) {
         if (platformPollEvent(&event)) {
-            handleEvent(&event);
+            if (event.type == platformEventKeyDown || event.type == platformEventKeyUp) {
+                queueFrameKey(&event);
+            } else {
+                handleEvent(&event);
+            }
         } else if (appActive) {
+            applyFrameKeys(frameKeys, frameKeyCount, 1);
             int dx = 0, dy = 0;
             const int read = platformReadMouse(&dx, &dy) >= 0;
-            if (read) {
+            if (read && !quitFlag) {
                 applyMouseReading(static_cast<float>(dx), static_cast<float>(dy));
             }
-            runFrame();
+            applyFrameKeys(frameKeys, frameKeyCount, 0);
+            frameKeyCount = 0;
+            if (quitFlag) {
+                break;
+            }
+            runFrame(maxFrames >= 0 && frameCount + 1 >= maxFrames);
             recordFrame(frameSeconds, read ? dx : 0, read ? dy : 0);
-        } else if (platformWaitEvent(&event)) {
+            applyPadScriptFrame(frameCount);
+        } else {
             // Nothing runs while inactive, so sleep until something happens.
-            handleEvent(&event);
+            flushFrameKeys();
+            if (!quitFlag && platformWaitEvent(&event)) {
+                handleEvent(&event);
+            }
         }
     }
+    flushFrameKeys();
 }
 
 void runScriptedLoop(const Script* script, long long maxFrames)
 {
     PlatformEvent event;
+    int64_t lastFrame = 0;
+    for (const ScriptLine& line : script->lines) {
+        lastFrame += line.repeat;
+    }
+    if (maxFrames >= 0 && maxFrames < lastFrame) {
+        lastFrame = maxFrames;
+    }
+    lastFrame--;
     for (const ScriptLine& line : script->lines) {
         for (int64_t r = 0; r < line.repeat; r++) {
+            // The frame limit ends the run before the next line's keys, so
+            // the state left is the one after the last frame shown.
+            if (maxFrames >= 0 && frameCount >= maxFrames) {
+                return;
+            }
             while (platformPollEvent(&event)) {
                 handleEvent(&event);
             }
-            for (int i = 0; i < line.keyCount && !quitFlag; i++) {
+            for (int i = 0; i < line.keyCount; i++) {
                 const int key = line.keys[i];
                 recordKeyEvent(key > 0 ? key : -key, key > 0);
-                if (key > 0) {
-                    handleKeyDown(key);
-                } else {
-                    handleKeyUp(-key);
-                }
             }
+            applyFrameKeys(line.keys, line.keyCount, 1);
             if (quitFlag || (maxFrames >= 0 && frameCount >= maxFrames)) {
+                applyFrameKeys(line.keys, line.keyCount, 0);
                 return;
             }
             applyMouseReading(static_cast<float>(line.dx), static_cast<float>(line.dy));
+            applyFrameKeys(line.keys, line.keyCount, 0);
             frameTimeOverride = line.dt;
-            runFrame();
+            runFrame(frameCount >= lastFrame);
             recordFrame(frameSeconds, line.dx, line.dy);
         }
     }

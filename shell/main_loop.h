@@ -2,6 +2,8 @@
 // while the window is active and no event waits.
 #pragma once
 
+#include <cstdint>
+
 struct PlatformEvent;
 struct Script;
 
@@ -11,6 +13,9 @@ int quitPosted();
 
 // The window's reaction to one event.
 void handleEvent(const PlatformEvent* event);
+
+// --draw-last: every frame but the last runs without drawing.
+extern int32_t drawLastFrameOnly;
 
 // Runs until quit, or until maxFrames frames (negative: no limit).
 void runMainLoop(long long maxFrames);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/assists.h"

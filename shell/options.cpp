@@ -15,8 +15,10 @@ static const char* const helpText =
     "Play:\n"
     "  --windowed             play in a window (skips the dialog)\n"
     "  --fullscreen[=WxH]     play full screen, in the current mode or at WxH\n"
+    "                         (skips the dialog)\n"
     "  --game 9|15|snooker    the rack to play (skips the dialog)\n"
-    "  --table N              start on table N (0, 1 or 2) instead of 0\n"
+    "  --table N              start on table N (0, 1 or 2) instead of 0 (skips\n"
+    "                         the dialog)\n"
     "  --data DIR             the game data directory (default: the working\n"
     "                         directory when it holds the data, else the\n"
     "                         installed data)\n"
@@ -40,6 +42,9 @@ static const char* const helpText =
     "  --record FILE          write this session's frames as an input file\n"
     "  --screenshot FILE.png  at exit, save the last frame shown\n"
     "  --state FILE           at exit, write the ball state as JSON\n"
+    "  --pad-script FILE      drive a virtual gamepad from FILE, one line per frame\n"
+    "  --draw-last            draw only the last frame; the others still run the\n"
+    "                         simulation (fast off-screen tests)\n"
     "  --check-data           check every data file and model, then exit\n"
     "  --bench                measure frame times of a fixed shot, then exit\n"
     "  --help, --version\n";
@@ -153,6 +158,7 @@ int parseOptions(int argc, char** argv, Options* out)
                 return fail("--table needs 0, 1 or 2", value);
             }
             out->tableChoice = static_cast<int>(n);
+            out->skipDialog = 1;
             i++;
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = 1;
@@ -185,6 +191,8 @@ int parseOptions(int argc, char** argv, Options* out)
                 return fail("--assist needs a list of preview, meter, help", value);
             }
             i++;
+        } else if (!std::strcmp(arg, "--draw-last")) {
+            out->drawLastOnly = 1;
         } else if (!std::strcmp(arg, "--check-data")) {
             out->checkData = 1;
             out->skipDialog = 1;
@@ -194,7 +202,7 @@ int parseOptions(int argc, char** argv, Options* out)
             out->skipDialog = 1;
         } else if (!std::strcmp(arg, "--data") || !std::strcmp(arg, "--input") ||
                    !std::strcmp(arg, "--record") || !std::strcmp(arg, "--screenshot") ||
-                   !std::strcmp(arg, "--state")) {
+                   !std::strcmp(arg, "--state") || !std::strcmp(arg, "--pad-script")) {
             if (!needValue()) {
                 return fail("missing file name after", arg);
             }
@@ -202,11 +210,12 @@ int parseOptions(int argc, char** argv, Options* out)
                            : !std::strcmp(arg, "--input")  ? out->inputPath
                            : !std::strcmp(arg, "--record") ? out->recordPath
                            : !std::strcmp(arg, "--state")  ? out->statePath
+                           : !std::strcmp(arg, "--pad-script") ? out->padScriptPath
                                                            : out->screenshotPath;
             if (!copyPath(target, value)) {
                 return fail("path too long", arg);
             }
-            if (!std::strcmp(arg, "--input")) {
+            if (!std::strcmp(arg, "--input") || !std::strcmp(arg, "--pad-script")) {
                 out->skipDialog = 1;
             }
             i++;

@@ -22,11 +22,13 @@ struct Options {
     int assistHelp;
     int checkData;
     int bench;
+    int drawLastOnly;          // --draw-last
     char dataDir[maxPathLength];     // empty: look for it
     char inputPath[maxPathLength];   // each empty when not given
     char recordPath[maxPathLength];
     char screenshotPath[maxPathLength];
     char statePath[maxPathLength];
+    char padScriptPath[maxPathLength];  // --pad-script, empty when not given
 };
 
 extern Options options;

@@ -4,31 +4,35 @@
 
 #include "shell/app.h"
 #include "shell/mouse.h"
-#include "simulation/balls.h"
-#include "sound/sound.h"
+#include "simulation/simulation.h"
 
 int32_t replayActive = 0;
 float lastStrokeCounts = 0.0f;
 int32_t undoCount = 0;
 
-static WorldCopy undoStack[undoDepth];
+// The world before a shot, with the cue's pitch then: undo gives back both.
+struct ShotStart {
+    World world;
+    float cueElevation;
+};
+
+static ShotStart undoStack[undoDepth];
 
 // The last shot: the world before it, the cue values of its strike, its
 // frame times and the world it left.
-static WorldCopy shotStart;
-static WorldCopy shotEnd;
+static ShotStart shotStart;
+static World shotEnd;
 static float shotCueOffset, shotCounts;
 static float shotFrames[replayMaxFrames];
 static int32_t shotFrameCount = 0;
 static int32_t shotRecording = 0;
 static int32_t shotReady = 0;
 
-// While replaying: where it is, and what play had before it began.
+// While replaying: the world it steps, where it is, and the cue's pitch in
+// play before it began.
+static World replayWorld;
 static int32_t replayFrame = 0;
-static float playFrameTimeOverride;
-static float playCueOffset, playStrokeSpeed;
-static int32_t playSoundAvailable;
-static int32_t playSoundRequests[soundKindCount];
+static float playCueElevation;
 
 // Which balls were in play before the frame, to notice a new rack.
 static int32_t inPlayBefore[ballCount];
@@ -45,20 +49,12 @@ void forgetShots(int keepReplay)
 void replayBeforeFrame(int strikeComing)
 {
     for (int k = 0; k < ballCount; k++) {
-        inPlayBefore[k] = balls[k].inPlay;
+        inPlayBefore[k] = world.balls[k].inPlay;
     }
-    if (replayActive) {
-        playFrameTimeOverride = frameTimeOverride;
-        frameTimeOverride = shotFrames[replayFrame];
-        cueOffset = replayFrame == 0 ? shotCueOffset : playCueOffset;
-        strokeSpeed = replayFrame == 0 ? shotCounts : playStrokeSpeed;
+    if (replayActive || !strikeComing) {
         return;
     }
-    if (!strikeComing) {
-        return;
-    }
-    WorldCopy before;
-    saveWorld(&before);
+    const ShotStart before{world, cueElevation};
     if (undoCount == undoDepth) {
         std::memmove(&undoStack[0], &undoStack[1], sizeof undoStack[0] * (undoDepth - 1));
         undoCount--;
@@ -73,10 +69,25 @@ void replayBeforeFrame(int strikeComing)
     shotReady = 0;
 }
 
+void stepReplay()
+{
+    if (!replayActive) {
+        return;
+    }
+    // As the game's own step: the cue drops while balls move.
+    if (!replayWorld.tableAtRest) {
+        cueElevation = 0.1f;
+    }
+    // Only the first frame strikes; the cue stays away after it.
+    const StepInput input{shotFrames[replayFrame], replayFrame == 0 ? shotCueOffset : ballRadius,
+                          shotCounts};
+    simulationStep(&replayWorld, &input, nullptr);
+    world = replayWorld;
+}
+
 void replayAfterFrame()
 {
     if (replayActive) {
-        frameTimeOverride = playFrameTimeOverride;
         replayFrame++;
         if (replayFrame >= shotFrameCount) {
             endReplay();
@@ -85,7 +96,7 @@ void replayAfterFrame()
     }
     // A ball back on the table other than the cue ball: a new rack.
     for (int k = 1; k < ballCount; k++) {
-        if (balls[k].inPlay && !inPlayBefore[k]) {
+        if (world.balls[k].inPlay && !inPlayBefore[k]) {
             forgetShots(1);
             break;
         }
@@ -100,10 +111,10 @@ void replayAfterFrame()
     // goes on until it has left the table.
     int dropping = 0;
     for (int k = 0; k < ballCount; k++) {
-        dropping |= balls[k].inPlay && balls[k].falling;
+        dropping |= world.balls[k].inPlay && world.balls[k].falling;
     }
-    if (tableAtRest && !dropping) {
-        saveWorld(&shotEnd);
+    if (world.tableAtRest && !dropping) {
+        shotEnd = world;
         shotRecording = 0;
         shotReady = 1;
     }
@@ -111,15 +122,12 @@ void replayAfterFrame()
 
 int startReplay()
 {
-    if (replayActive || !shotReady || !tableAtRest || shotFrameCount == 0) {
+    if (replayActive || !shotReady || !world.tableAtRest || shotFrameCount == 0) {
         return 0;
     }
-    playCueOffset = cueOffset;
-    playStrokeSpeed = strokeSpeed;
-    playSoundAvailable = soundAvailable;
-    std::memcpy(playSoundRequests, soundRequests, sizeof playSoundRequests);
-    soundAvailable = 0;  // a replay is watched, not heard
-    restoreWorld(&shotStart);
+    playCueElevation = cueElevation;
+    replayWorld = shotStart.world;
+    world = replayWorld;
     replayFrame = 0;
     replayActive = 1;
     return 1;
@@ -131,19 +139,18 @@ void endReplay()
         return;
     }
     replayActive = 0;
-    restoreWorld(&shotEnd);
-    cueOffset = playCueOffset;
-    strokeSpeed = playStrokeSpeed;
-    soundAvailable = playSoundAvailable;
-    std::memcpy(soundRequests, playSoundRequests, sizeof soundRequests);
+    world = shotEnd;
+    cueElevation = playCueElevation;
 }
 
 int undoShot()
 {
-    if (replayActive || !tableAtRest || undoCount == 0) {
+    if (replayActive || !world.tableAtRest || undoCount == 0) {
         return 0;
     }
-    restoreWorld(&undoStack[--undoCount]);
+    const ShotStart& before = undoStack[--undoCount];
+    world = before.world;
+    cueElevation = before.cueElevation;
     // The shot it took back can no longer be watched again.
     shotReady = 0;
     shotRecording = 0;

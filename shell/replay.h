@@ -1,10 +1,10 @@
 // Instant replay (R) and undo (U), both from copies of the world taken at
-// the strike. Neither reads a file or changes the game's sound counts.
+// the strike. Neither reads a file nor plays or counts a sound.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/world_copy.h"
+#include "simulation/balls.h"
 
 constexpr int undoDepth = 64;
 constexpr int replayMaxFrames = 120 * 180;
@@ -17,6 +17,10 @@ extern int32_t undoCount;       // shots of this rack that can be taken back
 // Around each frame of play. strikeComing: this frame's step will strike.
 void replayBeforeFrame(int strikeComing);
 void replayAfterFrame();
+// In place of the game's step while replaying: the replay's own copy of the
+// world goes on by the shot's next recorded frame time, silently, and the
+// game's world shows it.
+void stepReplay();
 
 // R and U; both only while the table rests. 1 when they did something.
 int startReplay();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "math/png_write.h"
+#include "formats/png_write.h"
 #include "platform/device.h"
 #include "render/render.h"
 #include "shell/assists.h"

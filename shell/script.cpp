@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 
 static const char* const letterNames[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                             "J", "K", "L", "M", "N", "O", "P", "Q", "R",
@@ -136,6 +136,28 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
     }
 }
 
+enum LineRead { lineEnd, lineOk, lineTooLong, lineNul };
+
+// One line, its end included when it has one.
+static int readLine(FILE* file, char* text, size_t size)
+{
+    size_t n = 0;
+    int nul = 0;
+    int c = 0;
+    while ((c = std::getc(file)) != EOF) {
+        if (n + 2 > size) {
+            return lineTooLong;
+        }
+        nul = nul || c == '\0';
+        text[n++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    text[n] = '\0';
+    return nul ? lineNul : n ? lineOk : lineEnd;
+}
+
 int loadScript(const char* path, Script* out)
 {
     out->lines.clear();
@@ -147,10 +169,16 @@ int loadScript(const char* path, Script* out)
     char text[1024];
     int lineNumber = 0;
     int status = 0;
-    while (std::fgets(text, sizeof text, file)) {
+    int read = 0;
+    while ((read = readLine(file, text, sizeof text)) != lineEnd) {
         lineNumber++;
-        if (!std::strchr(text, '\n') && !std::feof(file)) {
+        if (read == lineTooLong) {
             reportError("%s:%d: line too long", path, lineNumber);
+            status = E_FAIL;
+            break;
+        }
+        if (read == lineNul) {
+            reportError("%s:%d: NUL byte in the line (not a text file?)", path, lineNumber);
             status = E_FAIL;
             break;
         }
@@ -188,7 +216,7 @@ static void writePendingKeys()
     pendingKeyCount = 0;
 }
 
-int openRecording(const char* path)
+int openRecording(const char* path, const char* firstLine)
 {
     recording = std::fopen(path, "w");
     if (!recording) {
@@ -197,6 +225,9 @@ int openRecording(const char* path)
     }
     // Line by line, so a session cut short still leaves every frame it ran.
     std::setvbuf(recording, nullptr, _IOLBF, 0);
+    if (firstLine) {
+        std::fprintf(recording, "%s\n", firstLine);
+    }
     std::fprintf(recording, "# baize input: DT DX DY [+KEY|-KEY ...] [*N]\n");
     return 0;
 }

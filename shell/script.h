@@ -1,6 +1,6 @@
 // Input files: one line per frame, "DT DX DY [+KEY|-KEY ...] [*N]", with '#'
-// comments. Key events of a line are handled first, then the mouse reading,
-// then the frame. *N repeats the line N times.
+// comments. A line's key-downs are handled first, then the mouse reading,
+// then its key-ups, then the frame. *N repeats the line N times.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,8 @@ int keyCodeFromName(const char* name, size_t length);
 const char* keyNameFromCode(int code);
 
 // Writing a session as an input file.
-int openRecording(const char* path);
+// firstLine, when given, is written first (a comment naming the setup).
+int openRecording(const char* path, const char* firstLine);
 void recordKeyEvent(int key, int down);
 void recordFrame(float dt, int dx, int dy);
 void closeRecording();

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "render/render.h"
 #include "shell/assists.h"
 #include "shell/settings_dialog.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/dialog.h"
 #include "shell/app.h"
 #include "shell/assists.h"
@@ -43,11 +43,11 @@ void applyDialogPlay(int screenChoice, int gameChoice)
         }
     }
     if (gameChoice == idNineBall) {
-        gameType = 9;
+        world.gameType = 9;
     } else if (gameChoice == idFifteenBall) {
-        gameType = 15;
+        world.gameType = 15;
     } else if (gameChoice == idSnooker) {
-        gameType = 21;
+        world.gameType = 21;
     }
 }
 

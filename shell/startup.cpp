@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
-#include "math/png_write.h"
-#include "math/status.h"
+#include "formats/png_write.h"
+#include "common/status.h"
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -18,9 +17,14 @@
 #include "shell/assists.h"
 #include "shell/bench.h"
 #include "shell/check.h"
+#include "shell/data_dir.h"
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
+#include "shell/notice.h"
 #include "shell/options.h"
+#include "shell/pad_script.h"
+#include "shell/output_files.h"
+#include "shell/recording_setup.h"
 #include "shell/screenshot_key.h"
 #include "shell/script.h"
 #include "shell/settings.h"
@@ -28,13 +32,8 @@
 #include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
-
-static int fileExists(const char* path)
-{
-    struct stat st;
-    return stat(path, &st) == 0;
-}
 
 // Output and input files named on the command line are relative to where the
 // player started the game, not to the data directory it then works in.
@@ -55,15 +54,43 @@ static int makeAbsolute(char* path)
 }
 
 // The data directory: --data, else the working directory when it holds the
-// data, else the installed data.
+// data, else beside the program, else the installed data.
 static int enterDataDirectory()
 {
-    const char* dir = options.dataDir;
-    if (!dir[0]) {
-        if (fileExists("tables/table0.txt") || !fileExists(BAIZE_INSTALLED_DATA_DIR "/tables/table0.txt")) {
-            return 1;
+    char programDir[maxPathLength] = "";
+    programDirectory(programDir, sizeof programDir);
+    char dir[maxPathLength];
+    char tried[2048];
+    if (!findDataDirectory(options.dataDir, programDir, BAIZE_INSTALLED_DATA_DIR, dir, sizeof dir,
+                           tried, sizeof tried)) {
+        // The box lists one folder a line, so it stays narrow.
+        char list[2048];
+        size_t n = 0;
+        for (const char* p = tried; *p && n + 2 < sizeof list; p++) {
+            if (p[0] == ',' && p[1] == ' ') {
+                list[n++] = '\n';
+                p++;
+            } else {
+                list[n++] = *p;
+            }
         }
-        dir = BAIZE_INSTALLED_DATA_DIR;
+        list[n] = '\0';
+        char message[2400];
+        std::snprintf(message, sizeof message,
+                      "No game data found. Looked in:\n%s\n\n"
+                      "Choose the data folder with --data DIR.", list);
+        reportError("no game data found (looked in: %s); choose the data folder with --data DIR",
+                    tried);
+        // A player who started it from a menu sees no terminal.
+        char error[256] = "";
+        if (!options.headless && !options.checkData && platformInit(0, error, sizeof error) == 0) {
+            platformMessageBox("Baize", message, 1);
+            platformShutdown();
+        }
+        return 0;
+    }
+    if (!dir[0]) {
+        return 1;
     }
     // Model and texture paths are built under the data directory in fixed
     // buffers; refuse a directory that would not leave room for them.
@@ -85,10 +112,10 @@ static void applyCommandLineChoices()
     windowed = options.windowedChoice == 1 ? 1 : 0;
     fullscreenWidth = options.fullscreenWidth;
     fullscreenHeight = options.fullscreenHeight;
-    gameType = options.gameChoice ? options.gameChoice
-               : settings.gameChoice == idNineBall ? 9
-               : settings.gameChoice == idSnooker  ? 21
-                                                   : 15;
+    world.gameType = options.gameChoice ? options.gameChoice
+                     : settings.gameChoice == idNineBall ? 9
+                     : settings.gameChoice == idSnooker  ? 21
+                                                         : 15;
     if (options.headless) {
         windowed = 1;
     }
@@ -125,6 +152,9 @@ static int initDevices()
     char error[256] = "";
     graphicsDevice = platformCreateDevice(windowed, fullscreenWidth, fullscreenHeight, error,
                                           sizeof error);
+    if (platformLastNotice()[0]) {
+        postNotice(platformLastNotice());
+    }
     if (!graphicsDevice) {
         reportError("cannot create the graphics device: %s", error);
         return E_FAIL;
@@ -140,9 +170,29 @@ static int initDevices()
     return 0;
 }
 
+static RecordingSetup recordedSetup = {-1, -1, -1, -1, -1};
+
+static int checkFilesFirst()
+{
+    if (checkOutputFile("--state", options.statePath) != 0 ||
+        checkOutputFile("--screenshot", options.screenshotPath) != 0 ||
+        checkOutputFile("--record", options.recordPath) != 0) {
+        return 0;
+    }
+    if (options.inputPath[0]) {
+        if (readRecordingSetup(options.inputPath, &recordedSetup) != 0) {
+            return 0;
+        }
+        takeRecordedChoices(&recordedSetup);
+    }
+    return 1;
+}
+
 static int runLoops()
 {
-    if (options.recordPath[0] && openRecording(options.recordPath) != 0) {
+    char setupLine[160];
+    formatSetupLine(setupLine, sizeof setupLine);
+    if (options.recordPath[0] && openRecording(options.recordPath, setupLine) != 0) {
         return 0;
     }
     if (options.screenshotPath[0]) {
@@ -150,6 +200,7 @@ static int runLoops()
         captureAlwaysOn = 1;
     }
     frameTimeOverride = options.fixedDt;
+    drawLastFrameOnly = options.drawLastOnly;
     long long maxFrames = options.frames;
     if (options.inputPath[0]) {
         Script script;
@@ -159,10 +210,20 @@ static int runLoops()
         }
         runScriptedLoop(&script, maxFrames);
     } else {
+        if (options.padScriptPath[0]) {
+            if (loadPadScript(options.padScriptPath) != 0) {
+                closeRecording();
+                return 0;
+            }
+            if (maxFrames < 0) {
+                maxFrames = padScriptFrames();
+            }
+        }
         if (options.headless && maxFrames < 0) {
             maxFrames = 1;  // nothing would ever end a headless run
         }
         runMainLoop(maxFrames);
+        releasePadScript();
     }
     closeRecording();
     int ok = 1;
@@ -233,9 +294,10 @@ int runGame()
     if (!getcwd(launchDirectory, sizeof launchDirectory)) {
         std::strcpy(launchDirectory, ".");
     }
-    if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.recordPath) ||
+    if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.padScriptPath) ||
+        !makeAbsolute(options.recordPath) ||
         !makeAbsolute(options.screenshotPath) || !makeAbsolute(options.statePath) ||
-        !enterDataDirectory()) {
+        !checkFilesFirst() || !enterDataDirectory()) {
         return 1;
     }
     if (options.checkData) {
@@ -274,9 +336,14 @@ int runGame()
     ok = ok && initDevices() == 0;
     deviceReadyCounter = platformCounter();
     ok = ok && loadAllModels() == 0;
+    // A missing rack was reported and racks the empty table.
+    if (ok) {
+        loadRacks();
+    }
     modelsLoadedCounter = platformCounter();
     if (ok) {
-        rackBalls();
+        applyRecordedLooks(&recordedSetup);
+        rackBalls(&world);
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation

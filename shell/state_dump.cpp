@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
@@ -27,15 +27,18 @@ int writeStateFile(const char* path)
         return E_FAIL;
     }
     std::fprintf(f, "{\n  \"frame\": %lld,\n  \"gameType\": %d,\n  \"tableIndex\": %d,\n",
-                 static_cast<long long>(frameCount), gameType, tableIndex);
+                 static_cast<long long>(frameCount), world.gameType, tableIndex);
     std::fprintf(f, "  \"tableAtRest\": %d,\n  \"cueOffset\": %.9g,\n  \"cueElevation\": %.9g,\n",
-                 tableAtRest, static_cast<double>(cueOffset), static_cast<double>(cueElevation));
+                 world.tableAtRest, static_cast<double>(cueOffset), static_cast<double>(cueElevation));
+    std::fprintf(f, "  \"camera\": {\"yaw\": %.9g, \"height\": %.9g, \"distance\": %.9g},\n",
+                 static_cast<double>(cameraYaw), static_cast<double>(cameraHeight),
+                 static_cast<double>(cameraDistance));
     std::fprintf(f, "  \"sounds\": {\"click\": %d, \"strike\": %d, \"pot\": %d, \"bounce\": %d},\n",
                  soundRequests[soundClick], soundRequests[soundStrike], soundRequests[soundPot],
                  soundRequests[soundBounce]);
     std::fprintf(f, "  \"balls\": [\n");
     for (int k = 0; k < ballCount; k++) {
-        const Ball& b = balls[k];
+        const Ball& b = world.balls[k];
         std::fprintf(f, "    {\"inPlay\": %d, \"falling\": %d, \"position\": ", b.inPlay, b.falling);
         writeVec3(f, b.position);
         std::fprintf(f, ", \"direction\": ");

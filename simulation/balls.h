@@ -1,15 +1,14 @@
-// The 23 ball records, the racks and the one operation that moves a ball.
+// The ball set: the 23 ball records and what the step keeps beside them, the
+// racks, and the one operation that moves a ball.
 #pragma once
 
 #include <cstdint>
 
 #include "math/vecmath.h"
-#include "render/model.h"
 
 constexpr int ballCount = 23;
 
 struct Ball {
-    Model model;          // filled by model loading, never touched by racking
     int32_t inPlay;       // on the table and simulated
     int32_t falling;      // caught by a pocket; no cushion collisions
     Vec3 position;        // centre, world units
@@ -21,18 +20,33 @@ struct Ball {
 // The rack kind as its number of object balls: 9, 15 or 21 (snooker).
 using GameType = int32_t;
 
-// Lifetime: whole run.
-extern Ball balls[ballCount];
-extern GameType gameType;
-// 1 when no ball in play moved in the latest simulation step.
-extern int32_t tableAtRest;
+// Everything the simulation step reads and writes, so that a copy can be
+// stepped on its own.
+struct World {
+    Ball balls[ballCount];
+    GameType gameType;
+    int32_t tableAtRest;     // 1 when no ball in play moved in the latest step
+    int32_t reverseFall;     // mirrors caught balls upward (key G)
+    // Horizontal vector from the cue ball centre to the cue tip, written by
+    // the drawing of the cue; the next stroke aims along its opposite.
+    Vec3 cueTipOffset;
+    int32_t contactLimitHits;  // steps that ran into maxContactsPerStep
+};
 
-// Clears every ball and racks gameType from "<gameType>game.txt".
-// 0, or E_FAIL when the rack file cannot be opened.
-int rackBalls();
+// The game's world. Lifetime: whole run.
+extern World world;
+
+struct Rack;
+
+// Clears every ball and racks the world's gameType from the racks read at
+// start-up. 0, or E_FAIL when that rack could not be read (the table stays
+// empty).
+int rackBalls(World* w);
+// The same from a given rack; null gives the empty table and E_FAIL.
+int placeRack(World* w, const Rack* rack);
 
 // position += direction * speed * frameSeconds * fraction.
-void advanceBall(int k, float fraction);
+void advanceBall(Ball* b, float frameSeconds, float fraction);
 
 // Centre height of a ball resting on the cloth.
 float restHeight();

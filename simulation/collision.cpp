@@ -2,26 +2,25 @@
 
 #include <cmath>
 
-#include "shell/app.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
-static Vec3 frameDisplacement(const Ball& b)
+static Vec3 frameDisplacement(const Ball& b, float frameSeconds)
 {
     return Vec3{b.direction.x * b.speed * frameSeconds, b.direction.y * b.speed * frameSeconds,
                 b.direction.z * b.speed * frameSeconds};
 }
 
-float timeOfImpact(int j, int k)
+float timeOfImpact(const World* w, float frameSeconds, int j, int k)
 {
-    const Ball& a = balls[j];
-    const Ball& b = balls[k];
+    const Ball& a = w->balls[j];
+    const Ball& b = w->balls[k];
     const float rest = restHeight();
     if (rest > a.position.y || rest > b.position.y) {
         return 0.0f;
     }
-    const Vec3 vj = frameDisplacement(a);
-    const Vec3 vk = frameDisplacement(b);
+    const Vec3 vj = frameDisplacement(a, frameSeconds);
+    const Vec3 vk = frameDisplacement(b, frameSeconds);
     const Vec3 rel{vj.x - vk.x, vj.y - vk.y, vj.z - vk.z};
     const float dx = b.position.x - a.position.x;
     const float dz = b.position.z - a.position.z;
@@ -51,14 +50,14 @@ float timeOfImpact(int j, int k)
     return c / relLength;
 }
 
-void resolveBallCollision(int j, int k)
+void resolveBallCollision(World* w, float frameSeconds, int j, int k)
 {
-    Ball& a = balls[j];
-    Ball& b = balls[k];
+    Ball& a = w->balls[j];
+    Ball& b = w->balls[k];
     Vec3 n{a.position.x - b.position.x, 0.0f, a.position.z - b.position.z};
     vec3Normalize(&n, &n);
-    const Vec3 va = frameDisplacement(a);
-    const Vec3 vb = frameDisplacement(b);
+    const Vec3 va = frameDisplacement(a, frameSeconds);
+    const Vec3 vb = frameDisplacement(b, frameSeconds);
     const float pa = n.x * va.x + n.y * va.y + n.z * va.z;
     const float pb = n.x * vb.x + n.y * vb.y + n.z * vb.z;
     const float p = ((pa - pb) + (pa - pb)) * 0.5f;
@@ -70,10 +69,10 @@ void resolveBallCollision(int j, int k)
     b.speed = vec3Length(&nb) / frameSeconds;
 }
 
-int ballsTouchAndApproach(int j, int k)
+int ballsTouchAndApproach(const World* w, float frameSeconds, int j, int k)
 {
-    const Ball& a = balls[j];
-    const Ball& b = balls[k];
+    const Ball& a = w->balls[j];
+    const Ball& b = w->balls[k];
     const float rest = restHeight();
     if (rest > a.position.y || rest > b.position.y) {
         return 0;
@@ -85,7 +84,7 @@ int ballsTouchAndApproach(int j, int k)
     if (d > ballDiameter + hair || d < ballDiameter - hair) {
         return 0;
     }
-    const Vec3 vj = frameDisplacement(a);
-    const Vec3 vk = frameDisplacement(b);
+    const Vec3 vj = frameDisplacement(a, frameSeconds);
+    const Vec3 vk = frameDisplacement(b, frameSeconds);
     return dx * (vj.x - vk.x) + dz * (vj.z - vk.z) > 0.0f;
 }

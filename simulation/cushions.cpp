@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "simulation/balls.h"
-#include "sound/sound.h"
 #include "tabledata/tables.h"
 
-static void collideWithSegment(int k, const Vec3& a, const Vec3& b)
+static void collideWithSegment(World* w, float frameSeconds, int k, const Vec3& a, const Vec3& b,
+                               StepEvents* events)
 {
-    Ball& ball = balls[k];
+    Ball& ball = w->balls[k];
     const Vec3 p = ball.position;
     const Vec3 s{b.x - a.x, 0.0f, b.z - a.z};
     const float length = std::sqrt(s.x * s.x + s.z * s.z);
@@ -25,9 +25,9 @@ static void collideWithSegment(int k, const Vec3& a, const Vec3& b)
     if (!(h < ballRadius)) {
         return;
     }
-    advanceBall(k, -1.0f);
-    advanceBall(k, h / ballRadius);
-    playBounceSound();
+    advanceBall(&ball, frameSeconds, -1.0f);
+    advanceBall(&ball, frameSeconds, h / ballRadius);
+    addStepEvent(events, stepBounce, k, k);
 
     Vec3 unit;
     vec3Normalize(&unit, &s);
@@ -43,10 +43,10 @@ static void collideWithSegment(int k, const Vec3& a, const Vec3& b)
         vec3TransformCoord(&ball.direction, &ball.direction, &m);
         ball.direction.y = 0.0f;
     }
-    advanceBall(k, 1.0f - h / ballRadius);
+    advanceBall(&ball, frameSeconds, 1.0f - h / ballRadius);
 }
 
-void collideWithCushions(int k)
+void collideWithCushions(World* w, float frameSeconds, int k, StepEvents* events)
 {
     const int chainCount = table.cushionChainCount < maxCushionChains ? table.cushionChainCount
                                                                       : maxCushionChains;
@@ -54,7 +54,7 @@ void collideWithCushions(int k)
         const CushionChain& chain = table.cushionChains[c];
         const int pointCount = chain.pointCount < maxChainPoints ? chain.pointCount : maxChainPoints;
         for (int j = 0; j + 1 < pointCount; j++) {
-            collideWithSegment(k, chain.points[j], chain.points[j + 1]);
+            collideWithSegment(w, frameSeconds, k, chain.points[j], chain.points[j + 1], events);
         }
     }
 }

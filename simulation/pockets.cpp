@@ -2,12 +2,8 @@
 
 #include <cmath>
 
-#include "shell/app.h"
 #include "simulation/balls.h"
-#include "sound/sound.h"
 #include "tabledata/tables.h"
-
-int32_t reverseFall = 0;
 
 static void clampToTable(Vec3* p)
 {
@@ -31,7 +27,7 @@ static void clampToTable(Vec3* p)
 }
 
 // Turns a caught ball's direction toward the fall, pi radians per second.
-static void bendTowardFall(Ball& ball)
+static void bendTowardFall(Ball& ball, int32_t reverseFall, float frameSeconds)
 {
     const Vec3 u{0.0f, reverseFall ? -1.0f : 1.0f, 0.0f};
     const Vec3 d = ball.direction;
@@ -54,9 +50,10 @@ static void bendTowardFall(Ball& ball)
     vec3TransformCoord(&ball.direction, &ball.direction, &r);
 }
 
-void handlePocketsAndFalling(int k)
+void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* events)
 {
-    Ball& ball = balls[k];
+    Ball& ball = w->balls[k];
+    const int32_t reverseFall = w->reverseFall;
     clampToTable(&ball.position);
 
     const int pocketCount = table.pocketCount < maxPockets ? table.pocketCount : maxPockets;
@@ -71,7 +68,7 @@ void handlePocketsAndFalling(int k)
         return;
     }
 
-    bendTowardFall(ball);
+    bendTowardFall(ball, reverseFall, frameSeconds);
     ball.speed = ball.speed + frameSeconds * 9.8f;
     if (ball.position.y > 10.0f && reverseFall) {
         ball.speed = 0.0f;
@@ -82,19 +79,18 @@ void handlePocketsAndFalling(int k)
         return;
     }
     if (k == 0) {
-        respotCueBall();
-        playPotSound();
-    } else if ((k == 8 && gameType == 15) || (k == 9 && gameType == 9)) {
-        rackBalls();
-        playPotSound();
+        respotCueBall(w);
+    } else if ((k == 8 && w->gameType == 15) || (k == 9 && w->gameType == 9)) {
+        rackBalls(w);
+        addStepEvent(events, stepRerack, k, k);
     } else {
         ball.inPlay = 0;
         ball.position = Vec3{2.0f * table.tableExtentX, 0.0f, 0.0f};
-        playPotSound();
     }
+    addStepEvent(events, stepPot, k, k);
 }
 
-void respotCueBall()
+void respotCueBall(World* w)
 {
     float s = table.tableExtentX * 0.2f;
     const float end = table.tableExtentX * 0.4f;
@@ -102,7 +98,7 @@ void respotCueBall()
     while (s < end) {
         float nearest = ballDiameter;
         for (int i = 1; i < ballCount; i++) {
-            const Vec3& p = balls[i].position;
+            const Vec3& p = w->balls[i].position;
             const float dx = p.x + s, dy = p.y - h, dz = p.z;
             const float dist = std::sqrt(dx * dx + dy * dy + dz * dz);
             if (dist < nearest) {
@@ -110,7 +106,7 @@ void respotCueBall()
             }
         }
         if (!(nearest < ballDiameter)) {
-            Ball& cue = balls[0];
+            Ball& cue = w->balls[0];
             cue.position = Vec3{-s, h, 0.0f};
             cue.speed = 0.0f;
             cue.falling = 0;

@@ -1,14 +1,12 @@
-#include <cstdio>
-
-#include "math/status.h"
+#include "common/status.h"
 #include "simulation/balls.h"
-#include "tabledata/table_files.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
-int rackBalls()
+int placeRack(World* w, const Rack* rack)
 {
     for (int k = 0; k < ballCount; k++) {
-        Ball& b = balls[k];
+        Ball& b = w->balls[k];
         b.inPlay = 0;
         b.falling = 0;
         vec3Set(&b.position, -5.0f, 0.0f, 0.0f);
@@ -16,32 +14,21 @@ int rackBalls()
         matIdentity(&b.orientation);
         b.speed = 0.0f;
     }
-
-    char path[32];
-    if (!rackFilePath(path, sizeof path, gameType)) {
-        reportError("rack file name for game type %d is too long", gameType);
+    if (!rack || !rack->loaded) {
         return E_FAIL;
     }
-    // Only the three known game types fit the records; anything larger
-    // would rack past the last one.
-    int last = gameType;
-    if (last > ballCount - 1) {
-        reportWarning("game type %d has more balls than the %d records; racking %d", gameType,
-                      ballCount, ballCount);
-        last = ballCount - 1;
-    }
-    Vec3 spots[ballCount];
-    for (int i = 0; i < ballCount; i++) {
-        spots[i] = balls[i].position;
-    }
-    if (readRackFile(path, last + 1, spots, nullptr) != 0) {
-        return E_FAIL;
-    }
-    for (int i = 0; i <= last; i++) {
-        balls[i].position.x = spots[i].x;
-        balls[i].position.z = spots[i].z;
-        balls[i].position.y = ballRadius + table.tableHeight;
-        balls[i].inPlay = 1;
+    const int count = rack->count < ballCount ? rack->count : ballCount;
+    for (int i = 0; i < count; i++) {
+        Ball& b = w->balls[i];
+        b.position.x = rack->spots[i].x;
+        b.position.z = rack->spots[i].z;
+        b.position.y = ballRadius + table.tableHeight;
+        b.inPlay = 1;
     }
     return 0;
+}
+
+int rackBalls(World* w)
+{
+    return placeRack(w, findRack(w->gameType));
 }

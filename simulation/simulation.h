@@ -1,9 +1,13 @@
-// The per-frame simulation step and the operations it is built from.
+// The per-frame simulation step and the operations it is built from. The
+// step reads the table and equipment values and writes only its world and
+// its event list.
 #pragma once
 
 #include <cstdint>
 
 #include "math/vecmath.h"
+#include "simulation/balls.h"
+#include "tabledata/tables.h"
 
 constexpr float rollingFriction = 0.7f;  // share of speed lost per second
 constexpr float spinRate = 20.0f;        // radians of roll per unit travelled
@@ -12,28 +16,49 @@ constexpr float stopSpeed = 0.1f;        // below this a ball is stopped
 // Ball contacts resolved in one step at most (256); the rest of such a frame
 // is a plain move in which balls may pass through each other. Tests lower it.
 extern int32_t maxContactsPerStep;
+constexpr int32_t defaultMaxContactsPerStep = 256;
 // Centres this share of a diameter apart from touching still count as
 // touching: the rounding left by a resolved contact.
 constexpr float touchTolerance = 1e-4f;
 
-// Horizontal vector from the cue ball centre to the cue tip, written by the
-// drawing of the cue; the next stroke aims along its opposite.
-extern Vec3 cueTipOffset;
+struct StepInput {
+    float frameSeconds;  // length of this frame
+    float cueOffset;     // cue ball centre to cue tip
+    float strokeSpeed;   // mouse counts of the latest stroke reading
+};
 
-// Mirrors caught balls upward instead of down (key G).
-extern int32_t reverseFall;
+enum StepEventKind : uint8_t { stepClick, stepStrike, stepPot, stepBounce, stepRerack };
 
-// Steps that ran into maxContactsPerStep, for tests and diagnostics.
-extern int32_t contactLimitHits;
+struct StepEvent {
+    uint8_t kind;
+    uint8_t ball;   // the ball it happened to (the first of a pair)
+    uint8_t other;  // the second ball of a click, else the same
+};
 
-void simulationStep();
+// Room for every event of one step: each contact, a bounce per ball and
+// cushion segment, a pot and a rack per ball, the strike.
+constexpr int maxStepEvents = defaultMaxContactsPerStep +
+                              ballCount * maxCushionChains * (maxChainPoints - 1) +
+                              2 * ballCount + 1;
 
-float timeOfImpact(int j, int k);
-void resolveBallCollision(int j, int k);
+struct StepEvents {
+    int32_t count;
+    int32_t dropped;  // past maxStepEvents (only with a raised contact limit)
+    StepEvent list[maxStepEvents];
+};
+
+// One step of the world by input->frameSeconds. What happened is appended to
+// events in order (events may be null).
+void simulationStep(World* w, const StepInput* input, StepEvents* events);
+
+void addStepEvent(StepEvents* events, int kind, int ball, int other);
+
+float timeOfImpact(const World* w, float frameSeconds, int j, int k);
+void resolveBallCollision(World* w, float frameSeconds, int j, int k);
 // 1 when balls j and k touch (within touchTolerance) and close in on each
 // other in this frame; sunk balls never touch.
-int ballsTouchAndApproach(int j, int k);
-void collideWithCushions(int k);
-void handlePocketsAndFalling(int k);
-void respotCueBall();
-void cueStroke();
+int ballsTouchAndApproach(const World* w, float frameSeconds, int j, int k);
+void collideWithCushions(World* w, float frameSeconds, int k, StepEvents* events);
+void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* events);
+void respotCueBall(World* w);
+void cueStroke(World* w, const StepInput* input, StepEvents* events);

@@ -2,14 +2,25 @@
 
 #include <cmath>
 
-#include "shell/app.h"
-#include "simulation/balls.h"
-#include "sound/sound.h"
 
-int32_t maxContactsPerStep = 256;
-int32_t contactLimitHits = 0;
+int32_t maxContactsPerStep = defaultMaxContactsPerStep;
 
-static void rollBall(Ball& ball)
+void addStepEvent(StepEvents* events, int kind, int ball, int other)
+{
+    if (!events) {
+        return;
+    }
+    if (events->count >= maxStepEvents) {
+        events->dropped++;
+        return;
+    }
+    StepEvent& e = events->list[events->count++];
+    e.kind = static_cast<uint8_t>(kind);
+    e.ball = static_cast<uint8_t>(ball);
+    e.other = static_cast<uint8_t>(other);
+}
+
+static void rollBall(Ball& ball, float frameSeconds)
 {
     const float angle = spinRate * ball.speed * frameSeconds;
     if (angle == 0.0f) {
@@ -31,14 +42,15 @@ static void rollBall(Ball& ball)
 
 // Earliest contact among all pairs within the `left` fraction of the frame,
 // as a fraction of the whole frame from now; -1 when there is none.
-static float earliestContact(float left, int* first, int* second)
+static float earliestContact(const World* w, float frameSeconds, float left, int* first,
+                             int* second)
 {
     float best = -1.0f;
     for (int j = 0; j < ballCount; j++) {
         for (int k = j + 1; k < ballCount; k++) {
-            float t = timeOfImpact(j, k);
+            float t = timeOfImpact(w, frameSeconds, j, k);
             if (!(t > 0.0f)) {
-                if (!ballsTouchAndApproach(j, k)) {
+                if (!ballsTouchAndApproach(w, frameSeconds, j, k)) {
                     continue;
                 }
                 t = 0.0f;
@@ -59,28 +71,29 @@ static float earliestContact(float left, int* first, int* second)
     return best;
 }
 
-static void advanceAll(float fraction)
+static void advanceAll(World* w, float frameSeconds, float fraction)
 {
     if (fraction == 0.0f) {
         return;
     }
     for (int i = 0; i < ballCount; i++) {
-        advanceBall(i, fraction);
+        advanceBall(&w->balls[i], frameSeconds, fraction);
     }
 }
 
-void simulationStep()
+void simulationStep(World* w, const StepInput* input, StepEvents* events)
 {
+    const float frameSeconds = input->frameSeconds;
     // The clock never gives these, but a step over them would spread NaN
     // through every ball.
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
         return;
     }
-    cueStroke();
-    tableAtRest = 1;
+    cueStroke(w, input, events);
+    w->tableAtRest = 1;
 
     for (int k = 0; k < ballCount; k++) {
-        Ball& ball = balls[k];
+        Ball& ball = w->balls[k];
         if (!ball.inPlay) {
             continue;
         }
@@ -88,12 +101,12 @@ void simulationStep()
         if (ball.speed < stopSpeed) {
             ball.speed = 0.0f;
         } else {
-            tableAtRest = 0;
+            w->tableAtRest = 0;
         }
-        rollBall(ball);
-        handlePocketsAndFalling(k);
+        rollBall(ball, frameSeconds);
+        handlePocketsAndFalling(w, frameSeconds, k, events);
         if (!ball.falling) {
-            collideWithCushions(k);
+            collideWithCushions(w, frameSeconds, k, events);
         }
     }
 
@@ -103,20 +116,20 @@ void simulationStep()
     int contacts = 0;
     for (;;) {
         int j = 0, k = 0;
-        const float t = earliestContact(left, &j, &k);
+        const float t = earliestContact(w, frameSeconds, left, &j, &k);
         if (t < 0.0f) {
             break;
         }
         if (contacts >= maxContactsPerStep) {
             // Give up resolving; the rest of the frame is a plain move.
-            contactLimitHits++;
+            w->contactLimitHits++;
             break;
         }
-        advanceAll(t);
+        advanceAll(w, frameSeconds, t);
         left -= t;
-        resolveBallCollision(j, k);
-        playClickSound();
+        resolveBallCollision(w, frameSeconds, j, k);
+        addStepEvent(events, stepClick, j, k);
         contacts++;
     }
-    advanceAll(left);
+    advanceAll(w, frameSeconds, left);
 }

@@ -1,21 +1,14 @@
 #include "simulation/simulation.h"
 
-#include "shell/mouse.h"
-#include "simulation/balls.h"
-#include "sound/sound.h"
 #include "tabledata/tables.h"
 
-Vec3 cueTipOffset = {0.0f, 0.0f, 0.0f};
-
-void cueStroke()
+void cueStroke(World* w, const StepInput* input, StepEvents* events)
 {
-    if (cueOffset < ballRadius && tableAtRest) {
-        balls[0].speed = strokeSpeed * 0.14285715f;
-        const Vec3 towardBall{-cueTipOffset.x, -cueTipOffset.y, -cueTipOffset.z};
-        vec3Normalize(&balls[0].direction, &towardBall);
-        playStrikeSound();
-    }
-    if (!tableAtRest) {
-        cueElevation = 0.1f;
+    if (input->cueOffset < ballRadius && w->tableAtRest) {
+        Ball& cue = w->balls[0];
+        cue.speed = input->strokeSpeed * 0.14285715f;
+        const Vec3 towardBall{-w->cueTipOffset.x, -w->cueTipOffset.y, -w->cueTipOffset.z};
+        vec3Normalize(&cue.direction, &towardBall);
+        addStepEvent(events, stepStrike, 0, 0);
     }
 }

@@ -1,7 +1,8 @@
 #include "sound/sound.h"
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/audio.h"
+#include "simulation/simulation.h"
 
 int32_t soundAvailable = 0;
 int32_t soundRequests[soundKindCount] = {};
@@ -33,7 +34,7 @@ int initSound()
         error[0] = '\0';
         effects[i] = platformLoadSound(effectFiles[i], error, sizeof error);
         if (!effects[i]) {
-            reportError("%s: %s", effectFiles[i], error);
+            reportError("%s", error);
             // All or nothing: what loaded before is never played.
             releaseEffects();
             platformAudioClose();
@@ -57,6 +58,28 @@ void playClickSound() { playEffect(soundClick); }
 void playStrikeSound() { playEffect(soundStrike); }
 void playPotSound() { playEffect(soundPot); }
 void playBounceSound() { playEffect(soundBounce); }
+
+void playStepEvents(const StepEvents* events)
+{
+    for (int i = 0; i < events->count; i++) {
+        switch (events->list[i].kind) {
+        case stepClick:
+            playClickSound();
+            break;
+        case stepStrike:
+            playStrikeSound();
+            break;
+        case stepPot:
+            playPotSound();
+            break;
+        case stepBounce:
+            playBounceSound();
+            break;
+        default:
+            break;
+        }
+    }
+}
 
 void releaseSound()
 {

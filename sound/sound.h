@@ -16,5 +16,8 @@ void playClickSound();
 void playStrikeSound();
 void playPotSound();
 void playBounceSound();
+struct StepEvents;
+// The sound of every event of a step, in order.
+void playStepEvents(const StepEvents* events);
 // Stops everything and releases the effects (only when available).
 void releaseSound();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "simulation/balls.h"
+#include "tabledata/racks.h"
 #include "tabledata/table_files.h"
 #include "tabledata/text_scanner.h"
 
@@ -130,9 +130,9 @@ static void checkCushions(const char* path, const CheckedTable& c)
     }
 }
 
-static void checkEquipment(float* diameter)
+static void checkEquipment(float* diameter, int* diameterLine)
 {
-    int line = 0;
+    int& line = *diameterLine;
     if (readBallFile("balls/balls.txt", diameter, &line) == 0 && line > 0 && !(*diameter > 0.0f)) {
         reportDataProblem("balls/balls.txt", line, "ball diameter %g is not positive", *diameter);
     }
@@ -152,15 +152,21 @@ static void checkEquipment(float* diameter)
     }
 }
 
-static void checkRack(int type, const CheckedTable* tables, float diameter)
+// A few touching pairs name the rack line at fault; many only repeat it.
+constexpr int touchesShown = 3;
+
+// Returns the distance of the closest two balls, huge when none were read.
+static float checkRack(int type, const CheckedTable* tables, float diameter)
 {
+    int touching = 0;
+    float closest = 1e30f;
     char path[32];
     rackFilePath(path, sizeof path, type);
     const int count = type + 1;
-    Vec3 spots[ballCount] = {};
-    int lines[ballCount] = {};
+    Vec3 spots[rackRecordCount] = {};
+    int lines[rackRecordCount] = {};
     if (readRackFile(path, count, spots, lines) != 0) {
-        return;
+        return closest;
     }
     for (int i = 0; i < count; i++) {
         if (lines[i] == 0) {
@@ -190,13 +196,23 @@ static void checkRack(int type, const CheckedTable* tables, float diameter)
         }
         for (int j = 0; j < i; j++) {
             const float dx = spots[j].x - x, dz = spots[j].z - z;
+            const float apart = std::sqrt(dx * dx + dz * dz);
+            if (lines[j] > 0 && apart < closest) {
+                closest = apart;
+            }
             // Balls that already touch never collide: they must start apart.
-            if (lines[j] > 0 && std::sqrt(dx * dx + dz * dz) <= diameter) {
+            if (lines[j] > 0 && apart <= diameter &&
+                ++touching <= touchesShown) {
                 reportDataProblem(path, lines[i], "ball %d touches or overlaps ball %d (line %d)",
                                   i, j, lines[j]);
             }
         }
     }
+    if (touching > touchesShown) {
+        reportDataProblem(path, 0, "and %d more pairs of balls touch or overlap",
+                          touching - touchesShown);
+    }
+    return closest;
 }
 
 static void checkInstructions()
@@ -247,10 +263,20 @@ int checkTextData()
         }
     }
     float diameter = 0.0f;
-    checkEquipment(&diameter);
+    int diameterLine = 0;
+    checkEquipment(&diameter, &diameterLine);
     const int racks[] = {9, 15, 21};
+    // Balls touching in every rack point at the ball size, not at the racks.
+    float roomiest = 0.0f;
     for (int type : racks) {
-        checkRack(type, tables, diameter);
+        const float closest = checkRack(type, tables, diameter);
+        roomiest = closest > roomiest ? closest : roomiest;
+    }
+    if (diameterLine > 0 && diameter > 0.0f && roomiest < 1e30f && diameter >= roomiest) {
+        reportDataProblem("balls/balls.txt", diameterLine,
+                          "ball diameter %g is too large: balls touch in every rack (the "
+                          "closest two of the roomiest rack lie %g apart)",
+                          diameter, roomiest);
     }
     checkInstructions();
     const int problems = dataProblemCount();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tabledata/text_scanner.h"
 
 static void noteLine(int* where, int line)

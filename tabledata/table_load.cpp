@@ -1,7 +1,6 @@
 #include <cstdio>
 
-#include "math/status.h"
-#include "simulation/balls.h"
+#include "common/status.h"
 #include "tabledata/table_files.h"
 #include "tabledata/tables.h"
 
@@ -49,10 +48,4 @@ int loadEquipmentFiles()
     cameraDistanceMin = cue.distanceMin;
     cameraDistanceMax = cue.distanceMax;
     return 0;
-}
-
-int reloadTable()
-{
-    loadTableFiles();
-    return rackBalls();
 }

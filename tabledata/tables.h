@@ -54,5 +54,3 @@ extern float cameraDistanceMax;
 int loadTableFiles();
 // loadTableFiles, then the ball file and the cue file.
 int loadEquipmentFiles();
-// loadTableFiles, then rackBalls; returns the rack's status.
-int reloadTable();

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 
 static int dataCheckMode = 0;
 static int dataProblems = 0;

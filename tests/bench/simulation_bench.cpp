@@ -21,7 +21,7 @@ void rackInMotion()
         placeBall(k, x, z, std::cos(angle), std::sin(angle), 1.5f + 0.1f * static_cast<float>(k));
     }
     cueOffset = radius + 0.1f;
-    reverseFall = 0;
+    world.reverseFall = 0;
 }
 
 // Steps from the given set-up, which is put back every two seconds of play
@@ -29,14 +29,14 @@ void rackInMotion()
 void runSteps(benchmark::State& state, void (*setUp)())
 {
     setUpTable();
-    gameType = 21;
+    world.gameType = 21;
     frameSeconds = 1.0f / 60.0f;
     setUp();
     int frame = 0;
     double clicks = 0.0;  // the set-up clears the counts
     for (auto _ : state) {
-        simulationStep();
-        benchmark::DoNotOptimize(balls[0].position);
+        stepWorld();
+        benchmark::DoNotOptimize(world.balls[0].position);
         if (++frame == 120) {
             state.PauseTiming();
             clicks += soundRequests[soundClick];

@@ -1,6 +1,7 @@
 # A break in every game type, at 60 and at 500 frames per second: the rack
 # spreads, no ball passes through another, none leaves the table's rectangle,
-# and the table comes to rest.
+# and the table comes to rest. The breaks run without drawing (--draw-last),
+# which leaves every ball where a drawn run leaves it: checked once below.
 . "$(dirname "$0")/lib.sh"
 
 for game in 9 15 snooker; do
@@ -8,7 +9,7 @@ for game in 9 15 snooker; do
         --state "$WORK/start-$game.json" || fail "start of $game"
     for rate in 60 500; do
         out="$WORK/break-$game-$rate.json"
-        "$GAME" --no-settings --headless --size 160x120 --game $game --data "$DATA" \
+        "$GAME" --no-settings --headless --size 160x120 --game $game --data "$DATA" --draw-last \
             --input "$INPUTS/break$rate.txt" --state "$out" || fail "break $game at $rate fps"
         python3 - "$WORK/start-$game.json" "$out" "$DATA/tables/table0.txt" "$game@$rate" <<'PY'
 import json, math, re, sys
@@ -49,3 +50,9 @@ print("break %s: %d balls moved, sounds %s" % (label, moved, end["sounds"]))
 PY
     done
 done
+
+# Drawing every frame changes no ball.
+"$GAME" --headless --size 160x120 --game 9 --data "$DATA" --input "$INPUTS/break60.txt" \
+    --state "$WORK/drawn.json" || fail "drawn break"
+cmp "$WORK/drawn.json" "$WORK/break-9-60.json" || fail "--draw-last changed the balls"
+echo "break: drawn and undrawn agree"

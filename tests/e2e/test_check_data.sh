@@ -30,3 +30,16 @@ if "$GAME" --no-settings --check-data --data "$WORK/nomodel" >"$WORK/nomodel.txt
 fi
 grep -q "balls/5ball.x" "$WORK/nomodel.txt" || fail "the missing model is not named: $(cat "$WORK/nomodel.txt")"
 echo "check-data: ok"
+
+# One bad ball size: the size is named with its line, the touching balls
+# only by a few examples and a count.
+cp -r "$DATA" "$WORK/bigballs"
+echo "0.5715" > "$WORK/bigballs/balls/balls.txt"
+if "$GAME" --check-data --data "$WORK/bigballs" >"$WORK/big.txt" 2>&1; then
+    fail "a ball size that makes every rack touch passed the check"
+fi
+grep -q "^balls/balls.txt:1: ball diameter 0.5715 is too large" "$WORK/big.txt" \
+    || fail "the ball size is not named: $(cat "$WORK/big.txt")"
+[ "$(wc -l < "$WORK/big.txt")" -le 20 ] || fail "too many lines: $(wc -l < "$WORK/big.txt")"
+grep -q "more pairs of balls touch" "$WORK/big.txt" || fail "no count of the rest"
+echo "check-data ball size: ok"

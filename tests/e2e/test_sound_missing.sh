@@ -9,3 +9,11 @@ rm "$WORK/data/sounds/bounce.wav"
     || fail "wanted the warning once: $(cat "$WORK/err.txt")"
 expect_state "$WORK/s.json" 's["frame"] == 300' "the game went on in silence"
 echo "sound missing: ok"
+
+# The warning names the file once.
+grep -q "bounce.wav: .*bounce.wav" "$WORK/err.txt" && fail "the path is repeated: $(cat "$WORK/err.txt")"
+# The audio library's own lines stay out, with or without a sound card.
+SDL_AUDIODRIVER=alsa "$GAME" --headless --size 160x120 --data "$WORK/data" --frames 1 \
+    2>"$WORK/alsa.txt" || fail "exit status $? with ALSA"
+grep -q "^ALSA lib" "$WORK/alsa.txt" && fail "ALSA's lines reached stderr: $(cat "$WORK/alsa.txt")"
+echo "sound messages: ok"

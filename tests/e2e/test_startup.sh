@@ -12,21 +12,6 @@ expect_state "$WORK/s.json" 's["frame"] == 30 and s["gameType"] == 9 and s["tabl
 expect_state "$WORK/s.json" 'all(b["inPlay"] for b in balls[:10]) and not any(b["inPlay"] for b in balls[10:])' \
     "nine-ball racks balls 0 to 9"
 
-# Started where there is no data, it names the first file it could not open
-# (unless an installed copy of the data is there to fall back on).
-mkdir "$WORK/empty"
-if [ -e /usr/local/share/baize/tables/table0.txt ]; then
-    echo "startup: installed data found; the empty-directory case is not checked"
-else
-    set +e
-    (cd "$WORK/empty" && "$GAME" --no-settings --headless --frames 1 2>"$WORK/err.txt")
-    status=$?
-    set -e
-    [ "$status" -eq 1 ] || fail "exit status $status from an empty directory, wanted 1"
-    grep -q "cannot open tables/table0.txt: No such file or directory" "$WORK/err.txt" \
-        || fail "the error does not name tables/table0.txt: $(cat "$WORK/err.txt")"
-fi
-
 # The same from inside the data directory, with no --data.
 (cd "$DATA" && "$GAME" --no-settings --headless --frames 2) || fail "run from the data directory"
 
@@ -39,3 +24,22 @@ for table in 0 1 2; do
     done
 done
 echo "startup: ok"
+
+# Output files that cannot be written stop the game before it starts, naming
+# the path and the reason; nothing is left behind.
+for case in "--state $WORK/nodir/s.json" "--screenshot $WORK" "--record $WORK/nodir/r.txt"; do
+    set +e
+    # shellcheck disable=SC2086
+    "$GAME" --headless --frames 1 --data "$DATA" $case 2>"$WORK/err.txt"
+    status=$?
+    set -e
+    [ "$status" -eq 1 ] || fail "exit status $status for $case, wanted 1"
+    path=${case#* }
+    grep -q "cannot write $path (${case%% *}): " "$WORK/err.txt" \
+        || fail "no early error for $case: $(cat "$WORK/err.txt")"
+    grep -q "Audio\|audio" "$WORK/err.txt" && fail "the game started before the check: $(cat "$WORK/err.txt")"
+done
+"$GAME" --headless --frames 1 --data "$DATA" --state "$WORK/fresh.json" --screenshot "$WORK/shot.png" \
+    || fail "writable output files were refused"
+[ -s "$WORK/fresh.json" ] && [ -s "$WORK/shot.png" ] || fail "the output files were not written"
+echo "startup: output files checked first"

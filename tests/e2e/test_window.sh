@@ -16,15 +16,8 @@ eval "$geometry"
 
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_frames "$WORK/rec.txt" 5 || { kill $pid; fail "no frames ran: $(cat "$WORK/err.txt")"; }
-xdotool key --window "$win" Escape
-for _ in $(seq 100); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-    kill $pid
-    fail "Escape did not end the game"
-fi
+key_closing "$win" Escape
+wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $? after Escape"
 expect_state "$WORK/s.json" 's["frame"] > 0' "frames ran while the window was active"
 probe table "$WORK/window.png" || fail "the window's picture"

@@ -49,8 +49,8 @@ echo "window keys: processor time while unfocused: $(( (after - before) * 1000 /
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.5
 kill $other 2>/dev/null || true
-xdotool key --window "$win" Escape
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+key_closing "$win" Escape
+wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $?"
 
 expect_state "$WORK/s.json" 's["gameType"] == 9 and s["tableIndex"] == 1' "F2 and T took effect"

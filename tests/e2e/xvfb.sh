@@ -1,11 +1,17 @@
-# Starts a private Xvfb for a window test and stops it on exit.
+# Starts a private Xvfb for a window test and stops it on exit. Waits are
+# bounded generously (two minutes): a loaded machine under the sanitizers is
+# slow, and each wait ends as soon as its event comes.
 start_xvfb() {
+    # SDL and the GL drivers want a private runtime directory.
+    export XDG_RUNTIME_DIR="$WORK/xdg"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
     for n in $(seq 90 140); do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
             Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
             XVFB_PID=$!
             export DISPLAY=":$n"
-            for _ in $(seq 50); do
+            for _ in $(seq 1200); do
                 xdpyinfo >/dev/null 2>&1 && break
                 sleep 0.1
             done
@@ -20,7 +26,7 @@ start_xvfb() {
 # Waits for a visible window whose title matches $1 (default: the game's
 # main window) and prints its id.
 find_window() {
-    for _ in $(seq 150); do
+    for _ in $(seq 1200); do
         id=$(xdotool search --onlyvisible --name "${1:-^Baize [0-9.]*$}" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
@@ -33,7 +39,7 @@ find_window() {
 
 # Waits until the game has run at least $2 frames, told by its recording $1.
 wait_frames() {
-    for _ in $(seq 300); do
+    for _ in $(seq 1200); do
         if [ -f "$1" ] && [ "$(grep -c '^[0-9]' "$1")" -ge "$2" ]; then
             return 0
         fi
@@ -44,10 +50,26 @@ wait_frames() {
 
 # Waits until window $1 is $2 x $3 pixels.
 wait_size() {
-    for _ in $(seq 150); do
+    for _ in $(seq 1200); do
         eval "$(xdotool getwindowgeometry --shell "$1")"
         [ "$WIDTH" -eq "$2" ] && [ "$HEIGHT" -eq "$3" ] && return 0
         sleep 0.1
     done
     return 1
+}
+
+# Waits until process $1 has ended; kills it and fails after two minutes.
+wait_exit() {
+    for _ in $(seq 1200); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill "$1"
+    return 1
+}
+
+# Sends a key that closes its window: the window may be gone before the
+# key's release is sent, which xdotool reports as an error.
+key_closing() {
+    xdotool key --window "$1" "$2" 2>/dev/null || true
 }

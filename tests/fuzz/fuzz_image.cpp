@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "math/image.h"
-#include "math/status.h"
+#include "formats/image.h"
+#include "common/status.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -6,13 +6,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "simulation/balls.h"
 #include "tabledata/check_data.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -64,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memset(&table, 0, sizeof table);
     tableIndex = 0;
     loadEquipmentFiles();
+    loadRacks();
     for (GameType type : {9, 15, 21}) {
-        gameType = type;
-        rackBalls();
+        world.gameType = type;
+        rackBalls(&world);
     }
     checkTextData();
     return 0;

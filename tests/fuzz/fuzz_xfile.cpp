@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "math/status.h"
-#include "math/xfile.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

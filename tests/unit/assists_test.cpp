@@ -26,8 +26,8 @@ protected:
         ballRadius = 0.025f;
         cueRestOffset = 0.05f;
         cuePullLimit = 0.3f;
-        balls[0].inPlay = 1;
-        balls[0].position = Vec3{0.0f, restHeight(), 0.0f};
+        world.balls[0].inPlay = 1;
+        world.balls[0].position = Vec3{0.0f, restHeight(), 0.0f};
     }
     void TearDown() override
     {
@@ -60,7 +60,7 @@ TEST_F(AssistTest, WithEveryAssistOffNoOverlayIsDrawn)
     frames(3, 20, {vkS});
     frames(1, -60);
     frames(30, 0, {-vkS});
-    EXPECT_EQ(tableAtRest, 0);  // the stroke was played
+    EXPECT_EQ(world.tableAtRest, 0);  // the stroke was played
     EXPECT_EQ(overlayCalls(), 0);
 }
 
@@ -77,7 +77,7 @@ TEST_F(AssistTest, MeterShowsTheComingSpeedThenKeepsTheGivenOne)
     EXPECT_EQ(shown().meter.fullScale, meterFullScale);
 
     frames(1, -56);  // through the ball: 8 m/s
-    ASSERT_EQ(tableAtRest, 0);
+    ASSERT_EQ(world.tableAtRest, 0);
     frames(5, 0, {-vkS});
     ASSERT_EQ(shown().meter.shown, 1) << "the given speed stays while the balls roll";
     EXPECT_FLOAT_EQ(shown().meter.speed, 8.0f);
@@ -85,10 +85,10 @@ TEST_F(AssistTest, MeterShowsTheComingSpeedThenKeepsTheGivenOne)
     EXPECT_FLOAT_EQ(lastStrokeSpeed, 8.0f);
 
     // Until the table rests; then only S shows it again, marked at 8.
-    for (int i = 0; i < 3000 && !tableAtRest; i++) {
+    for (int i = 0; i < 3000 && !world.tableAtRest; i++) {
         frames(1);
     }
-    ASSERT_EQ(tableAtRest, 1);
+    ASSERT_EQ(world.tableAtRest, 1);
     device.clearCalls();
     frames(1);
     EXPECT_EQ(overlayCalls(), 0);
@@ -111,8 +111,8 @@ TEST_F(AssistTest, HintForFiveSecondsAndHelpWithStatusOnH)
     EXPECT_EQ(overlayCalls(), 0) << "the hint is gone after five seconds";
 
     for (int k = 1; k <= 9; k++) {
-        balls[k].inPlay = k != 4 && k != 7;
-        balls[k].position = Vec3{0.2f * static_cast<float>(k), restHeight(), 0.3f};
+        world.balls[k].inPlay = k != 4 && k != 7;
+        world.balls[k].position = Vec3{0.2f * static_cast<float>(k), restHeight(), 0.3f};
     }
     frames(1, 0, {vkH});
     ASSERT_GT(shown().helpLineCount, 5);
@@ -122,7 +122,8 @@ TEST_F(AssistTest, HintForFiveSecondsAndHelpWithStatusOnH)
         help += '\n';
     }
     for (const char* key : {"Z held", "A held", "S held", "Shift", "P ", "R ", "U ", "H ",
-                            "F12", "F1", "T ", "C ", "Q ", "B ", "G ", "W ", "Escape"}) {
+                            "F12", "F1", "T ", "C ", "Q ", "B ", "G ", "W ", "Escape",
+                            "left stick", "RT held", "d-pad", "Back"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
     EXPECT_STREQ(shown().status, "nine-ball | 7 ft bar table | cloth 2 of 6 | potted 2");

@@ -11,7 +11,7 @@ using CameraTest = RenderTest;
 
 TEST_F(CameraTest, EyeTargetAndTransforms)
 {
-    balls[0].position = Vec3{0.3f, 0.825f, -0.2f};
+    world.balls[0].position = Vec3{0.3f, 0.825f, -0.2f};
     cameraYaw = 0.5f;
     cameraDistance = 2.0f;
     cameraHeight = 1.7f;
@@ -119,7 +119,7 @@ TEST_F(CameraTest, CueYawForEachSideOfTheBall)
     };
     cueOffset = 0.3f;
     cueElevation = 0.4f;
-    balls[0].position = Vec3{0.1f, 0.825f, 0.2f};
+    world.balls[0].position = Vec3{0.1f, 0.825f, 0.2f};
     for (const Case& c : cases) {
         cameraYaw = c.cameraYaw;
         updateCamera();
@@ -128,13 +128,13 @@ TEST_F(CameraTest, CueYawForEachSideOfTheBall)
         EXPECT_NEAR(worldMatrix.m[2][0], cp * std::sin(c.expectedYaw), 1e-5f) << c.cameraYaw;
         EXPECT_NEAR(worldMatrix.m[2][1], -std::sin(0.4f), 1e-5f);
         EXPECT_NEAR(worldMatrix.m[2][2], cp * std::cos(c.expectedYaw), 1e-5f) << c.cameraYaw;
-        EXPECT_NEAR(cueTipOffset.x, c.tip.x * 0.3f, 1e-5f) << c.cameraYaw;
-        EXPECT_EQ(cueTipOffset.y, 0.0f);
-        EXPECT_NEAR(cueTipOffset.z, c.tip.z * 0.3f, 1e-5f) << c.cameraYaw;
+        EXPECT_NEAR(world.cueTipOffset.x, c.tip.x * 0.3f, 1e-5f) << c.cameraYaw;
+        EXPECT_EQ(world.cueTipOffset.y, 0.0f);
+        EXPECT_NEAR(world.cueTipOffset.z, c.tip.z * 0.3f, 1e-5f) << c.cameraYaw;
         // The tip sits at the full offset, raised from the cloth plus a radius.
-        EXPECT_NEAR(worldMatrix.m[3][0], 0.1f + cueTipOffset.x, 1e-5f);
+        EXPECT_NEAR(worldMatrix.m[3][0], 0.1f + world.cueTipOffset.x, 1e-5f);
         EXPECT_NEAR(worldMatrix.m[3][1], std::sin(0.4f) * 0.3f + 0.8f + 0.025f, 1e-5f);
-        EXPECT_NEAR(worldMatrix.m[3][2], 0.2f + cueTipOffset.z, 1e-5f);
+        EXPECT_NEAR(worldMatrix.m[3][2], 0.2f + world.cueTipOffset.z, 1e-5f);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(CameraTest, ZeroDistanceStaysFinite)
         float yaw;
     };
     const Case cases[] = {{0.825f, 0.0f}, {0.825f, 1.0f}, {1.5f, 0.0f}, {1.5f, -2.0f}};
-    balls[0].position = Vec3{0.1f, 0.825f, 0.2f};
+    world.balls[0].position = Vec3{0.1f, 0.825f, 0.2f};
     cameraDistance = 0.0f;
     cueOffset = 0.3f;
     for (const Case& c : cases) {
@@ -165,8 +165,8 @@ TEST_F(CameraTest, ZeroDistanceStaysFinite)
         // The cue aims as the camera faces: tip on the yaw's side.
         placeCue();
         ASSERT_TRUE(isFiniteMatrix(worldMatrix));
-        EXPECT_NEAR(cueTipOffset.x, std::sin(c.yaw) * 0.3f, 1e-5f);
-        EXPECT_NEAR(cueTipOffset.z, std::cos(c.yaw) * 0.3f, 1e-5f);
+        EXPECT_NEAR(world.cueTipOffset.x, std::sin(c.yaw) * 0.3f, 1e-5f);
+        EXPECT_NEAR(world.cueTipOffset.z, std::cos(c.yaw) * 0.3f, 1e-5f);
     }
 }
 

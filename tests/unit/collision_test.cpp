@@ -17,9 +17,9 @@ protected:
     // Both balls to the moment of contact, then resolved.
     static void strike(float t)
     {
-        advanceBall(0, t);
-        advanceBall(1, t);
-        resolveBallCollision(0, 1);
+        advanceBall(&world.balls[0], frameSeconds, t);
+        advanceBall(&world.balls[1], frameSeconds, t);
+        resolveBallCollision(&world, frameSeconds, 0, 1);
     }
 };
 
@@ -27,29 +27,29 @@ TEST_F(Collision, HeadOnStopsTheStrikerAndSendsTheOtherOn)
 {
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, 0.125f, 0.0f);
-    const float t = timeOfImpact(0, 1);
+    const float t = timeOfImpact(&world, frameSeconds, 0, 1);
     EXPECT_FLOAT_EQ(t, 0.25f);
     strike(t);
     EXPECT_NEAR(horizontalDistance(0, 1), diameter, 1e-6f);
-    EXPECT_EQ(balls[0].speed, 0.0f);
-    EXPECT_EQ(balls[0].direction.x, 0.0f);
-    EXPECT_EQ(balls[0].direction.z, 0.0f);
-    EXPECT_FLOAT_EQ(balls[1].speed, 2.0f);
-    EXPECT_FLOAT_EQ(balls[1].direction.x, 1.0f);
+    EXPECT_EQ(world.balls[0].speed, 0.0f);
+    EXPECT_EQ(world.balls[0].direction.x, 0.0f);
+    EXPECT_EQ(world.balls[0].direction.z, 0.0f);
+    EXPECT_FLOAT_EQ(world.balls[1].speed, 2.0f);
+    EXPECT_FLOAT_EQ(world.balls[1].direction.x, 1.0f);
 }
 
 TEST_F(Collision, GlancingBlowLeavesAtRightAnglesAndKeepsEnergy)
 {
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, 0.15f, 0.03f);
-    const float t = timeOfImpact(0, 1);
+    const float t = timeOfImpact(&world, frameSeconds, 0, 1);
     ASSERT_GT(t, 0.0f);
     ASSERT_LE(t, 1.0f);
     strike(t);
-    const Vec3& a = balls[0].direction;
-    const Vec3& b = balls[1].direction;
+    const Vec3& a = world.balls[0].direction;
+    const Vec3& b = world.balls[1].direction;
     EXPECT_NEAR(a.x * b.x + a.z * b.z, 0.0f, 1e-5f);
-    EXPECT_NEAR(balls[0].speed * balls[0].speed + balls[1].speed * balls[1].speed, 4.0f, 1e-4f);
+    EXPECT_NEAR(world.balls[0].speed * world.balls[0].speed + world.balls[1].speed * world.balls[1].speed, 4.0f, 1e-4f);
     // Struck low on its -z side, ball 1 leaves toward +z and ball 0 is
     // pushed off toward -z.
     EXPECT_GT(b.x, 0.0f);
@@ -61,13 +61,13 @@ TEST_F(Collision, CatchingUpSwapsSpeeds)
 {
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, 0.125f, 0.0f, 1, 0, 0.5f);
-    const float t = timeOfImpact(0, 1);
+    const float t = timeOfImpact(&world, frameSeconds, 0, 1);
     EXPECT_FLOAT_EQ(t, 0.0625f / (0.25f - 0.0625f));
     strike(t);
-    EXPECT_FLOAT_EQ(balls[0].speed, 0.5f);
-    EXPECT_FLOAT_EQ(balls[1].speed, 2.0f);
-    EXPECT_FLOAT_EQ(balls[0].direction.x, 1.0f);
-    EXPECT_FLOAT_EQ(balls[1].direction.x, 1.0f);
+    EXPECT_FLOAT_EQ(world.balls[0].speed, 0.5f);
+    EXPECT_FLOAT_EQ(world.balls[1].speed, 2.0f);
+    EXPECT_FLOAT_EQ(world.balls[0].direction.x, 1.0f);
+    EXPECT_FLOAT_EQ(world.balls[1].direction.x, 1.0f);
 }
 
 TEST_F(Collision, PathsExactlyOneDiameterApartTouchWithoutChange)
@@ -76,19 +76,19 @@ TEST_F(Collision, PathsExactlyOneDiameterApartTouchWithoutChange)
     // one diameter.
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, 0.1171875f, 0.0625f);
-    const float t = timeOfImpact(0, 1);
+    const float t = timeOfImpact(&world, frameSeconds, 0, 1);
     EXPECT_FLOAT_EQ(t, 0.1171875f / 0.25f);
     strike(t);
-    EXPECT_FLOAT_EQ(balls[0].speed, 2.0f);
-    EXPECT_FLOAT_EQ(balls[0].direction.x, 1.0f);
-    EXPECT_EQ(balls[1].speed, 0.0f);
+    EXPECT_FLOAT_EQ(world.balls[0].speed, 2.0f);
+    EXPECT_FLOAT_EQ(world.balls[0].direction.x, 1.0f);
+    EXPECT_EQ(world.balls[1].speed, 0.0f);
 }
 
 TEST_F(Collision, ContactAtTheVeryEndOfTheFrameIsOne)
 {
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, 0.3125f, 0.0f);
-    EXPECT_EQ(timeOfImpact(0, 1), 1.0f);
+    EXPECT_EQ(timeOfImpact(&world, frameSeconds, 0, 1), 1.0f);
 }
 
 struct NoContactCase {
@@ -114,9 +114,9 @@ TEST_F(Collision, NoContact)
         frameSeconds = 0.125f;
         placeBall(0, c.ax, c.az, c.adx, c.adz, c.aspeed);
         placeBall(1, c.bx, c.bz, c.bdx, c.bdz, c.bspeed);
-        balls[1].position.y += c.by;
-        EXPECT_LE(timeOfImpact(0, 1), 0.0f) << c.name;
-        EXPECT_LE(timeOfImpact(1, 0), 0.0f) << c.name;
+        world.balls[1].position.y += c.by;
+        EXPECT_LE(timeOfImpact(&world, frameSeconds, 0, 1), 0.0f) << c.name;
+        EXPECT_LE(timeOfImpact(&world, frameSeconds, 1, 0), 0.0f) << c.name;
     }
 }
 
@@ -133,22 +133,22 @@ TEST_F(Collision, BothOperationsAreSymmetric)
         frameSeconds = 0.125f;
         placeBall(0, c[0], c[1], std::cos(c[2]), std::sin(c[2]), c[3]);
         placeBall(1, c[4], c[5], 0.6f, -0.8f, 0.4f);
-        const float t = timeOfImpact(0, 1);
+        const float t = timeOfImpact(&world, frameSeconds, 0, 1);
         ASSERT_GT(t, 0.0f);
-        EXPECT_EQ(t, timeOfImpact(1, 0));
+        EXPECT_EQ(t, timeOfImpact(&world, frameSeconds, 1, 0));
 
-        advanceBall(0, t);
-        advanceBall(1, t);
-        const Ball saved[2] = {balls[0], balls[1]};
-        resolveBallCollision(0, 1);
-        const Ball forward[2] = {balls[0], balls[1]};
-        balls[0] = saved[0];
-        balls[1] = saved[1];
-        resolveBallCollision(1, 0);
+        advanceBall(&world.balls[0], frameSeconds, t);
+        advanceBall(&world.balls[1], frameSeconds, t);
+        const Ball saved[2] = {world.balls[0], world.balls[1]};
+        resolveBallCollision(&world, frameSeconds, 0, 1);
+        const Ball forward[2] = {world.balls[0], world.balls[1]};
+        world.balls[0] = saved[0];
+        world.balls[1] = saved[1];
+        resolveBallCollision(&world, frameSeconds, 1, 0);
         for (int i = 0; i < 2; i++) {
-            EXPECT_FLOAT_EQ(balls[i].speed, forward[i].speed);
-            EXPECT_FLOAT_EQ(balls[i].direction.x, forward[i].direction.x);
-            EXPECT_FLOAT_EQ(balls[i].direction.z, forward[i].direction.z);
+            EXPECT_FLOAT_EQ(world.balls[i].speed, forward[i].speed);
+            EXPECT_FLOAT_EQ(world.balls[i].direction.x, forward[i].direction.x);
+            EXPECT_FLOAT_EQ(world.balls[i].direction.z, forward[i].direction.z);
         }
     }
 }
@@ -157,18 +157,18 @@ TEST_F(Collision, TouchingBallsCountAsContactOnlyWhileClosing)
 {
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, diameter * (1.0f - 0.5f * touchTolerance), 0.0f);
-    EXPECT_TRUE(ballsTouchAndApproach(0, 1));
-    EXPECT_TRUE(ballsTouchAndApproach(1, 0));
-    balls[0].direction.x = -1.0f;
-    EXPECT_FALSE(ballsTouchAndApproach(0, 1));
+    EXPECT_TRUE(ballsTouchAndApproach(&world, frameSeconds, 0, 1));
+    EXPECT_TRUE(ballsTouchAndApproach(&world, frameSeconds, 1, 0));
+    world.balls[0].direction.x = -1.0f;
+    EXPECT_FALSE(ballsTouchAndApproach(&world, frameSeconds, 0, 1));
     // Deeper overlaps are bad data, not rounding: no contact.
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, diameter * 0.99f, 0.0f);
-    EXPECT_FALSE(ballsTouchAndApproach(0, 1));
+    EXPECT_FALSE(ballsTouchAndApproach(&world, frameSeconds, 0, 1));
     // A sunk ball touches nothing.
     placeBall(1, diameter, 0.0f);
-    balls[1].position.y = cloth;
-    EXPECT_FALSE(ballsTouchAndApproach(0, 1));
+    world.balls[1].position.y = cloth;
+    EXPECT_FALSE(ballsTouchAndApproach(&world, frameSeconds, 0, 1));
 }
 
 }  // namespace

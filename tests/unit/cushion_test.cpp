@@ -24,24 +24,24 @@ TEST_F(Cushion, StraightInComesStraightBack)
 {
     // Half a radius from the line: taken back half a frame, sent out again.
     placeBall(0, 0.0f, -radius * 0.5f, 0, 1, 0.5f);
-    collideWithCushions(0);
-    EXPECT_NEAR(balls[0].direction.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(balls[0].direction.z, -1.0f, 1e-6f);
-    EXPECT_EQ(balls[0].direction.y, 0.0f);
-    EXPECT_EQ(balls[0].speed, 0.5f);
+    cushionsOf(0);
+    EXPECT_NEAR(world.balls[0].direction.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.balls[0].direction.z, -1.0f, 1e-6f);
+    EXPECT_EQ(world.balls[0].direction.y, 0.0f);
+    EXPECT_EQ(world.balls[0].speed, 0.5f);
     // Back 0.5 * 0.0625 along +z, then forward as far along -z.
-    EXPECT_NEAR(balls[0].position.z, -radius * 0.5f - 0.0625f, 1e-6f);
+    EXPECT_NEAR(world.balls[0].position.z, -radius * 0.5f - 0.0625f, 1e-6f);
     EXPECT_EQ(soundRequests[soundBounce], 1);
 }
 
 TEST_F(Cushion, FortyFiveDegreesLeavesAtFortyFive)
 {
     placeBall(0, 0.0f, -radius * 0.5f, 1, 1, 0.5f);
-    collideWithCushions(0);
+    cushionsOf(0);
     const float h = std::sqrt(0.5f);
-    EXPECT_NEAR(balls[0].direction.x, h, 1e-6f);
-    EXPECT_NEAR(balls[0].direction.z, -h, 1e-6f);
-    EXPECT_EQ(balls[0].speed, 0.5f);
+    EXPECT_NEAR(world.balls[0].direction.x, h, 1e-6f);
+    EXPECT_NEAR(world.balls[0].direction.z, -h, 1e-6f);
+    EXPECT_EQ(world.balls[0].speed, 0.5f);
 }
 
 TEST_F(Cushion, MovingAwayOrAlongStaysButStillBounces)
@@ -50,12 +50,12 @@ TEST_F(Cushion, MovingAwayOrAlongStaysButStillBounces)
     int bounces = 0;
     for (const auto& d : dirs) {
         placeBall(0, 0.25f, -radius * 0.5f, d[0], d[1], 0.5f);
-        const Ball before = balls[0];
-        collideWithCushions(0);
-        EXPECT_NEAR(balls[0].position.x, before.position.x, 1e-6f);
-        EXPECT_NEAR(balls[0].position.z, before.position.z, 1e-6f);
-        EXPECT_EQ(balls[0].direction.x, before.direction.x);
-        EXPECT_EQ(balls[0].direction.z, before.direction.z);
+        const Ball before = world.balls[0];
+        cushionsOf(0);
+        EXPECT_NEAR(world.balls[0].position.x, before.position.x, 1e-6f);
+        EXPECT_NEAR(world.balls[0].position.z, before.position.z, 1e-6f);
+        EXPECT_EQ(world.balls[0].direction.x, before.direction.x);
+        EXPECT_EQ(world.balls[0].direction.z, before.direction.z);
         EXPECT_EQ(soundRequests[soundBounce], ++bounces);
     }
 }
@@ -70,10 +70,10 @@ TEST_F(Cushion, OpenEndsAndFarBallsAreLeftAlone)
     };
     for (const auto& p : spots) {
         placeBall(0, p[0], p[1], 0, 1, 0.5f);
-        collideWithCushions(0);
-        EXPECT_EQ(balls[0].position.x, p[0]);
-        EXPECT_EQ(balls[0].position.z, p[1]);
-        EXPECT_EQ(balls[0].direction.z, 1.0f);
+        cushionsOf(0);
+        EXPECT_EQ(world.balls[0].position.x, p[0]);
+        EXPECT_EQ(world.balls[0].position.z, p[1]);
+        EXPECT_EQ(world.balls[0].direction.z, 1.0f);
     }
     EXPECT_EQ(soundRequests[soundBounce], 0);
 }
@@ -84,11 +84,11 @@ TEST_F(Cushion, JointOfTwoSegmentsReflectsFromBoth)
     const float corner[3][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, -2.0f}};
     setChain(0, 3, corner);
     placeBall(0, 1.0f - radius * 0.5f, -radius * 0.5f, 1, 1, 0.5f);
-    collideWithCushions(0);
+    cushionsOf(0);
     EXPECT_EQ(soundRequests[soundBounce], 2);
     const float h = std::sqrt(0.5f);
-    EXPECT_NEAR(balls[0].direction.x, -h, 1e-5f);
-    EXPECT_NEAR(balls[0].direction.z, -h, 1e-5f);
+    EXPECT_NEAR(world.balls[0].direction.x, -h, 1e-5f);
+    EXPECT_NEAR(world.balls[0].direction.z, -h, 1e-5f);
 }
 
 TEST_F(Cushion, CentreOnAChainPointOrTheLineStaysFinite)
@@ -104,8 +104,8 @@ TEST_F(Cushion, CentreOnAChainPointOrTheLineStaysFinite)
     for (const auto& p : spots) {
         for (const auto& d : dirs) {
             placeBall(0, p[0], p[1], d[0], d[1], 0.5f);
-            collideWithCushions(0);
-            const Ball& b = balls[0];
+            cushionsOf(0);
+            const Ball& b = world.balls[0];
             EXPECT_TRUE(std::isfinite(b.position.x) && std::isfinite(b.position.z) &&
                         std::isfinite(b.direction.x) && std::isfinite(b.direction.z))
                 << p[0] << "," << p[1] << " dir " << d[0] << "," << d[1];
@@ -113,8 +113,8 @@ TEST_F(Cushion, CentreOnAChainPointOrTheLineStaysFinite)
     }
     // On the line and moving in: sent straight back.
     placeBall(0, 0.7f, 0.0f, 0, 1, 0.5f);
-    collideWithCushions(0);
-    EXPECT_NEAR(balls[0].direction.z, -1.0f, 1e-6f);
+    cushionsOf(0);
+    EXPECT_NEAR(world.balls[0].direction.z, -1.0f, 1e-6f);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tabledata/tables.h"
 
 class DataDirTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "render_fakes.h"
 
 namespace {
@@ -20,17 +20,17 @@ protected:
     void placeBalls()
     {
         const float y = restHeight();
-        balls[0].inPlay = 1;
-        balls[0].position = Vec3{0.2f, y, -0.1f};
-        balls[1].inPlay = 1;
-        balls[1].position = Vec3{-0.4f, y, 0.3f};
-        matRotationYawPitchRoll(&balls[1].orientation, 0.3f, 0.5f, 0.7f);
-        balls[2].inPlay = 1;
-        balls[2].falling = 1;
-        balls[2].position = Vec3{0.9f, y, 0.45f};
+        world.balls[0].inPlay = 1;
+        world.balls[0].position = Vec3{0.2f, y, -0.1f};
+        world.balls[1].inPlay = 1;
+        world.balls[1].position = Vec3{-0.4f, y, 0.3f};
+        matRotationYawPitchRoll(&world.balls[1].orientation, 0.3f, 0.5f, 0.7f);
+        world.balls[2].inPlay = 1;
+        world.balls[2].falling = 1;
+        world.balls[2].position = Vec3{0.9f, y, 0.45f};
     }
 
-    GpuMesh* ballMesh(int m) const { return balls[m].model.mesh; }
+    GpuMesh* ballMesh(int m) const { return ballModels[m].mesh; }
 };
 
 void expectRows(const Mat4& actual, const Mat4& expected)
@@ -51,7 +51,7 @@ Mat4 translationOf(float x, float y, float z)
 TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
 {
     placeBalls();
-    ASSERT_EQ(renderFrame(), 0);
+    ASSERT_EQ(playFrame(), 0);
     ASSERT_EQ(device.misuseCount, 0);
     ASSERT_EQ(device.droppedCalls, 0u);
 
@@ -78,7 +78,7 @@ TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
     expectRows(drawn[2].world, identity);
 
     // Ball 1: its rolling rotation first, then its position.
-    Mat4 ball1 = balls[1].orientation;
+    Mat4 ball1 = world.balls[1].orientation;
     ball1.m[3][0] = -0.4f;
     ball1.m[3][1] = restHeight();
     ball1.m[3][2] = 0.3f;
@@ -95,7 +95,7 @@ TEST_F(FrameTest, DrawsTableSceneBallsShadowsRowAndCueInOrder)
 TEST_F(FrameTest, FrameCallSequence)
 {
     placeBalls();
-    ASSERT_EQ(renderFrame(), 0);
+    ASSERT_EQ(playFrame(), 0);
     const std::vector<RecordedCall>& calls = device.calls;
     ASSERT_GE(calls.size(), 6u);
     EXPECT_EQ(calls[0].kind, callTestCooperativeLevel);
@@ -126,9 +126,9 @@ TEST_F(FrameTest, RowShowsOnlyBallsUpToTheGameType)
     // Snooker never shows record 22.
     for (const Case& c : {Case{9, 9}, Case{15, 15}, Case{21, 21}}) {
         resetGameState();
-        gameType = c.type;
+        world.gameType = c.type;
         device.clearCalls();
-        renderFrame();
+        playFrame();
         int shown = 0;
         for (const DrawnSubset& d : drawnSubsets(device)) {
             for (int m = 0; m < ballCount; m++) {
@@ -143,30 +143,30 @@ TEST_F(FrameTest, RowShowsOnlyBallsUpToTheGameType)
 TEST_F(FrameTest, CueOnlyWhileTheTableIsAtRest)
 {
     placeBalls();
-    balls[1].speed = 1.0f;  // still moving after a zero-length step
-    balls[1].direction = Vec3{1.0f, 0.0f, 0.0f};
-    ASSERT_EQ(renderFrame(), 0);
-    EXPECT_EQ(tableAtRest, 0);
+    world.balls[1].speed = 1.0f;  // still moving after a zero-length step
+    world.balls[1].direction = Vec3{1.0f, 0.0f, 0.0f};
+    ASSERT_EQ(playFrame(), 0);
+    EXPECT_EQ(world.tableAtRest, 0);
     for (const DrawnSubset& d : drawnSubsets(device)) {
         EXPECT_NE(d.mesh, cueModels[0].mesh);
     }
-    EXPECT_EQ(cueTipOffset.x, 0.0f);
-    EXPECT_EQ(cueTipOffset.z, 0.0f);
+    EXPECT_EQ(world.cueTipOffset.x, 0.0f);
+    EXPECT_EQ(world.cueTipOffset.z, 0.0f);
 }
 
 TEST_F(FrameTest, CueWorldAndTipBehindTheBallOnTheEyeSide)
 {
     placeBalls();
     cueIndex = 2;
-    renderFrame();
+    playFrame();
     const std::vector<DrawnSubset> drawn = drawnSubsets(device);
     ASSERT_FALSE(drawn.empty());
     const DrawnSubset& cue = drawn.back();
     ASSERT_EQ(cue.mesh, cueModels[2].mesh);
     // Eye on +z of the cue ball: tip at +z, the cue's own +z axis pointing
     // back at the ball (-z) and tilted down by the elevation.
-    EXPECT_NEAR(cueTipOffset.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(cueTipOffset.z, 0.1f, 1e-6f);
+    EXPECT_NEAR(world.cueTipOffset.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.cueTipOffset.z, 0.1f, 1e-6f);
     const float e = 0.2f;
     EXPECT_NEAR(cue.world.m[2][0], 0.0f, 1e-5f);
     EXPECT_NEAR(cue.world.m[2][1], -std::sin(e), 1e-5f);
@@ -179,9 +179,9 @@ TEST_F(FrameTest, CueWorldAndTipBehindTheBallOnTheEyeSide)
 TEST_F(FrameTest, ShadowlessWhileFalling)
 {
     placeBalls();
-    balls[0].falling = 1;
-    balls[1].falling = 1;
-    renderFrame();
+    world.balls[0].falling = 1;
+    world.balls[1].falling = 1;
+    playFrame();
     for (const DrawnSubset& d : drawnSubsets(device)) {
         EXPECT_NE(d.mesh, shadowModel.mesh);
     }
@@ -190,12 +190,12 @@ TEST_F(FrameTest, ShadowlessWhileFalling)
 TEST_F(FrameTest, LostDeviceDrawsNothingButTheSimulationSteps)
 {
     placeBalls();
-    balls[1].speed = 1.0f;
-    balls[1].direction = Vec3{1.0f, 0.0f, 0.0f};
+    world.balls[1].speed = 1.0f;
+    world.balls[1].direction = Vec3{1.0f, 0.0f, 0.0f};
     frameTimeOverride = 0.1f;
     device.cooperativeLevelStatus = deviceLostStatus;
-    EXPECT_EQ(renderFrame(), 0);
-    EXPECT_GT(balls[1].position.x, -0.4f);
+    EXPECT_EQ(playFrame(), 0);
+    EXPECT_GT(world.balls[1].position.x, -0.4f);
     ASSERT_EQ(device.calls.size(), 1u);
     EXPECT_EQ(device.calls[0].kind, callTestCooperativeLevel);
 }
@@ -204,7 +204,7 @@ TEST_F(FrameTest, ResettableDeviceIsResetInsteadOfDrawn)
 {
     placeBalls();
     device.cooperativeLevelStatus = deviceNotResetStatus;
-    EXPECT_EQ(renderFrame(), 0);
+    EXPECT_EQ(playFrame(), 0);
     EXPECT_EQ(device.countCalls(callReset), 1);
     EXPECT_EQ(device.countCalls(callSetLight), 1);
     EXPECT_EQ(device.countCalls(callDrawSubset), 0);
@@ -213,13 +213,13 @@ TEST_F(FrameTest, ResettableDeviceIsResetInsteadOfDrawn)
     // A failed reset is the frame's status and restores nothing.
     device.clearCalls();
     device.resetStatus = -7;
-    EXPECT_EQ(renderFrame(), -7);
+    EXPECT_EQ(playFrame(), -7);
     EXPECT_EQ(device.countCalls(callSetLight), 0);
 
     // Any other failure is passed on.
     device.clearCalls();
     device.cooperativeLevelStatus = E_FAIL;
-    EXPECT_EQ(renderFrame(), E_FAIL);
+    EXPECT_EQ(playFrame(), E_FAIL);
     EXPECT_EQ(device.calls.size(), 1u);
 }
 
@@ -227,7 +227,7 @@ TEST_F(FrameTest, FailedBeginSceneSkipsToPresent)
 {
     placeBalls();
     device.beginSceneStatus = E_FAIL;
-    EXPECT_EQ(renderFrame(), 0);
+    EXPECT_EQ(playFrame(), 0);
     EXPECT_EQ(device.countCalls(callDrawSubset), 0);
     EXPECT_EQ(device.countCalls(callSetTransform), 0);
     EXPECT_EQ(device.countCalls(callEndScene), 0);
@@ -284,7 +284,7 @@ TEST_F(FrameTest, DrawBallPicksTheModelAndForcesTheScheme)
     };
     for (const Case& c : cases) {
         device.clearCalls();
-        gameType = c.type;
+        world.gameType = c.type;
         ballScheme = c.schemeBefore;
         drawBall(c.ball);
         const std::vector<DrawnSubset> drawn = drawnSubsets(device);

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
-#include "math/xfile.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 #include "tabledata/tables.h"
 #include "tools/gen/gen.h"
 #include "tools/gen/scene_model.h"

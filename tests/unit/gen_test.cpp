@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "math/image.h"
-#include "math/status.h"
-#include "math/xfile.h"
+#include "formats/image.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 #include "tools/gen/gen.h"
 
 namespace fs = std::filesystem;

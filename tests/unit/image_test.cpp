@@ -1,4 +1,4 @@
-#include "math/image.h"
+#include "formats/image.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include <zlib.h>
 
-#include "math/read_file.h"
-#include "math/status.h"
+#include "common/read_file.h"
+#include "common/status.h"
 
 namespace {
 

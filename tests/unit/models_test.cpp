@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "render_fakes.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST_F(ModelsTest, LoadsEveryModelAndTexture)
     // One subset per material, every texture with its whole mip chain.
     EXPECT_EQ(device.findMesh(tableModels[2].mesh)->subsetCount, 4u);
     EXPECT_EQ(tableModels[2].materialCount, 4u);
-    EXPECT_EQ(balls[22].model.materialCount, 2u);
+    EXPECT_EQ(ballModels[22].materialCount, 2u);
     const FakeTexture* cloth = device.findTexture(clothTextures[5]);
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(cloth->width, 4);
@@ -135,7 +135,7 @@ TEST_F(ModelsTest, LoadsEveryModelAndTexture)
     EXPECT_NE(cueModels[1].textures[1], nullptr);
 
     // Ambient is the diffuse colour, all four components.
-    const Model* models[] = {&tableModels[1], &sceneModel, &cueModels[0], &balls[7].model};
+    const Model* models[] = {&tableModels[1], &sceneModel, &cueModels[0], &ballModels[7]};
     for (const Model* model : models) {
         for (uint32_t i = 0; i < model->materialCount; i++) {
             const Material& m = model->materials[i];
@@ -181,8 +181,8 @@ TEST_F(ModelsTest, ReleaseOrder)
         expected.push_back(model.mesh);
     }
     expected.push_back(sceneModel.mesh);
-    for (const Ball& ball : balls) {
-        expected.push_back(ball.model.mesh);
+    for (const Model& model : ballModels) {
+        expected.push_back(model.mesh);
     }
     GpuTexture* table0Cloth = tableModels[0].textures[0];
 

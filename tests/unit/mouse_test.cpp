@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/app.h"
 #include "shell/assists.h"
 #include "shell/mouse.h"

@@ -31,12 +31,12 @@ TEST_F(Pockets, RectangleClampsPositionOnly)
     for (const Case& c : cases) {
         tableIndex = c.tableIndex;
         placeBall(3, c.x, c.z, 0.6f, 0.8f, 1.5f);
-        handlePocketsAndFalling(3);
-        EXPECT_EQ(balls[3].position.x, c.wantX) << c.tableIndex << " " << c.x << "," << c.z;
-        EXPECT_EQ(balls[3].position.z, c.wantZ) << c.tableIndex << " " << c.x << "," << c.z;
-        EXPECT_FLOAT_EQ(balls[3].direction.x, 0.6f);
-        EXPECT_FLOAT_EQ(balls[3].direction.z, 0.8f);
-        EXPECT_EQ(balls[3].speed, 1.5f);
+        pocketsOf(3);
+        EXPECT_EQ(world.balls[3].position.x, c.wantX) << c.tableIndex << " " << c.x << "," << c.z;
+        EXPECT_EQ(world.balls[3].position.z, c.wantZ) << c.tableIndex << " " << c.x << "," << c.z;
+        EXPECT_FLOAT_EQ(world.balls[3].direction.x, 0.6f);
+        EXPECT_FLOAT_EQ(world.balls[3].direction.z, 0.8f);
+        EXPECT_EQ(world.balls[3].speed, 1.5f);
     }
 }
 
@@ -44,45 +44,45 @@ TEST_F(Pockets, CaughtWithinPocketRadiusInclusive)
 {
     // Pocket at (0, -0.5), radius 1/16: exact distances.
     placeBall(2, 0.0f, -0.5f + 0.0625f);
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].falling, 1);
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].falling, 1);
 
     placeBall(2, 0.0f, -0.5f + 0.0625f + 0.001f);
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].falling, 0);
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].falling, 0);
 
     table.pocketCount = 0;
     placeBall(2, 0.0f, -0.5f);
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].falling, 0);
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].falling, 0);
 }
 
 TEST_F(Pockets, CaughtBallAtRestFallsAndDropsOut)
 {
     placeBall(2, 0.0f, -0.5f, 1, 0, 0.0f);
     frameSeconds = 0.01f;
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].falling, 1);
-    EXPECT_FLOAT_EQ(balls[2].speed, 0.098f);
-    EXPECT_LT(balls[2].direction.y, 0.0f);
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].falling, 1);
+    EXPECT_FLOAT_EQ(world.balls[2].speed, 0.098f);
+    EXPECT_LT(world.balls[2].direction.y, 0.0f);
     // Half a second of falling turns it straight down.
     for (int i = 1; i < 50; i++) {
-        handlePocketsAndFalling(2);
+        pocketsOf(2);
     }
-    EXPECT_NEAR(balls[2].direction.y, -1.0f, 1e-3f);
-    EXPECT_NEAR(balls[2].speed, 4.9f, 1e-3f);
+    EXPECT_NEAR(world.balls[2].direction.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(world.balls[2].speed, 4.9f, 1e-3f);
     EXPECT_EQ(soundRequests[soundPot], 0);
 
     // Exactly at the drop depth it has not dropped; below it, it is out.
-    balls[2].position.y = cloth - diameter;
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].inPlay, 1);
-    balls[2].position.y = cloth - diameter - 0.001f;
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].inPlay, 0);
-    EXPECT_EQ(balls[2].falling, 1);
-    EXPECT_EQ(balls[2].position.x, 4.0f);
-    EXPECT_EQ(balls[2].position.y, 0.0f);
+    world.balls[2].position.y = cloth - diameter;
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].inPlay, 1);
+    world.balls[2].position.y = cloth - diameter - 0.001f;
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].inPlay, 0);
+    EXPECT_EQ(world.balls[2].falling, 1);
+    EXPECT_EQ(world.balls[2].position.x, 4.0f);
+    EXPECT_EQ(world.balls[2].position.y, 0.0f);
     EXPECT_EQ(soundRequests[soundPot], 1);
 }
 
@@ -91,55 +91,55 @@ TEST_F(Pockets, BallWithNoDirectionStillFalls)
     // A head-on stop leaves a zero direction; caught like that the ball
     // would otherwise hang in the pocket, speeding up for ever.
     placeBall(2, 0.0f, -0.5f);
-    balls[2].direction = Vec3{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < 40 && balls[2].inPlay; i++) {
-        handlePocketsAndFalling(2);
-        advanceBall(2, 1.0f);
+    world.balls[2].direction = Vec3{0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 40 && world.balls[2].inPlay; i++) {
+        pocketsOf(2);
+        advanceBall(&world.balls[2], frameSeconds, 1.0f);
     }
-    EXPECT_EQ(balls[2].inPlay, 0);
+    EXPECT_EQ(world.balls[2].inPlay, 0);
     EXPECT_EQ(soundRequests[soundPot], 1);
 }
 
 TEST_F(Pockets, ReverseFallRisesAndIsBroughtBack)
 {
-    reverseFall = 1;
+    world.reverseFall = 1;
     placeBall(2, 0.0f, -0.5f, 1, 0, 0.0f);
     frameSeconds = 0.01f;
     for (int i = 0; i < 50; i++) {
-        handlePocketsAndFalling(2);
+        pocketsOf(2);
     }
-    EXPECT_NEAR(balls[2].direction.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(world.balls[2].direction.y, 1.0f, 1e-3f);
 
     // Above 10 units it stops at half the cloth height, which is below the
     // drop depth here (1 - 1/16 > 0.5), so it drops in the same call.
-    balls[2].position.y = 10.5f;
-    handlePocketsAndFalling(2);
-    EXPECT_EQ(balls[2].inPlay, 0);
+    world.balls[2].position.y = 10.5f;
+    pocketsOf(2);
+    EXPECT_EQ(world.balls[2].inPlay, 0);
     EXPECT_EQ(soundRequests[soundPot], 1);
 
     // With a low cloth it is put back above the drop depth and rises again.
     table.tableHeight = 0.1f;
     placeBall(3, 0.0f, -0.5f, 0, 1, 0.0f);
-    balls[3].falling = 1;
-    balls[3].position.y = 10.5f;
-    handlePocketsAndFalling(3);
-    EXPECT_EQ(balls[3].inPlay, 1);
-    EXPECT_EQ(balls[3].speed, 0.0f);
-    EXPECT_FLOAT_EQ(balls[3].position.y, 0.05f);
+    world.balls[3].falling = 1;
+    world.balls[3].position.y = 10.5f;
+    pocketsOf(3);
+    EXPECT_EQ(world.balls[3].inPlay, 1);
+    EXPECT_EQ(world.balls[3].speed, 0.0f);
+    EXPECT_FLOAT_EQ(world.balls[3].position.y, 0.05f);
 }
 
 TEST_F(Pockets, CueBallIsRespotted)
 {
     placeBall(0, 1.0f, 0.5f, 1, 0, 2.0f);
-    balls[0].falling = 1;
-    balls[0].position.y = 0.5f;
-    handlePocketsAndFalling(0);
-    EXPECT_EQ(balls[0].position.x, -0.4f);
-    EXPECT_EQ(balls[0].position.y, rest);
-    EXPECT_EQ(balls[0].position.z, 0.0f);
-    EXPECT_EQ(balls[0].speed, 0.0f);
-    EXPECT_EQ(balls[0].falling, 0);
-    EXPECT_EQ(balls[0].inPlay, 1);
+    world.balls[0].falling = 1;
+    world.balls[0].position.y = 0.5f;
+    pocketsOf(0);
+    EXPECT_EQ(world.balls[0].position.x, -0.4f);
+    EXPECT_EQ(world.balls[0].position.y, rest);
+    EXPECT_EQ(world.balls[0].position.z, 0.0f);
+    EXPECT_EQ(world.balls[0].speed, 0.0f);
+    EXPECT_EQ(world.balls[0].falling, 0);
+    EXPECT_EQ(world.balls[0].inPlay, 1);
     EXPECT_EQ(soundRequests[soundPot], 1);
 }
 
@@ -149,22 +149,22 @@ TEST_F(Pockets, RespotSearchSkipsOccupiedSpots)
     // 0.01 until it is a diameter clear.
     placeBall(5, -0.4f - diameter * 0.5f, 0.0f);
     placeBall(0, 0.0f, 0.0f);
-    respotCueBall();
-    const float gap = -0.4f - diameter * 0.5f - balls[0].position.x;
+    respotCueBall(&world);
+    const float gap = -0.4f - diameter * 0.5f - world.balls[0].position.x;
     EXPECT_GE(std::fabs(gap), diameter);
     EXPECT_LT(std::fabs(gap), diameter + 0.0101f);
-    EXPECT_EQ(balls[0].position.z, 0.0f);
+    EXPECT_EQ(world.balls[0].position.z, 0.0f);
 
     // No free spot anywhere on the search line: the cue ball stays put.
     for (int k = 1; k < ballCount; k++) {
         placeBall(k, -0.4f - 0.02f * k, 0.0f);
     }
     placeBall(0, 0.3f, 0.2f);
-    balls[0].position.y = 0.5f;
-    balls[0].falling = 1;
-    respotCueBall();
-    EXPECT_EQ(balls[0].position.x, 0.3f);
-    EXPECT_EQ(balls[0].falling, 1);
+    world.balls[0].position.y = 0.5f;
+    world.balls[0].falling = 1;
+    respotCueBall(&world);
+    EXPECT_EQ(world.balls[0].position.x, 0.3f);
+    EXPECT_EQ(world.balls[0].falling, 1);
 }
 
 TEST_F(Pockets, OnlyTheDecidingBallRacksAnew)
@@ -179,20 +179,20 @@ TEST_F(Pockets, OnlyTheDecidingBallRacksAnew)
     };
     for (const Case& c : cases) {
         setUpTable();
-        gameType = c.game;
+        world.gameType = c.game;
         placeBall(1, 0.3f, 0.1f, 1, 0, 1.0f);
         placeBall(c.ball, 0.0f, -0.5f, 1, 0, 1.0f);
-        balls[c.ball].falling = 1;
-        balls[c.ball].position.y = 0.5f;
-        handlePocketsAndFalling(c.ball);
+        world.balls[c.ball].falling = 1;
+        world.balls[c.ball].position.y = 0.5f;
+        pocketsOf(c.ball);
         EXPECT_EQ(soundRequests[soundPot], 1);
         if (c.racks) {
             // A rack stops and clears every ball, found rack file or not.
-            EXPECT_EQ(balls[1].speed, 0.0f) << c.game << "/" << c.ball;
-            EXPECT_EQ(balls[c.ball].falling, 0) << c.game << "/" << c.ball;
+            EXPECT_EQ(world.balls[1].speed, 0.0f) << c.game << "/" << c.ball;
+            EXPECT_EQ(world.balls[c.ball].falling, 0) << c.game << "/" << c.ball;
         } else {
-            EXPECT_EQ(balls[c.ball].inPlay, 0) << c.game << "/" << c.ball;
-            EXPECT_EQ(balls[1].speed, 1.0f) << c.game << "/" << c.ball;
+            EXPECT_EQ(world.balls[c.ball].inPlay, 0) << c.game << "/" << c.ball;
+            EXPECT_EQ(world.balls[1].speed, 1.0f) << c.game << "/" << c.ball;
         }
     }
 }

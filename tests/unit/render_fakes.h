@@ -12,6 +12,7 @@
 #include "platform/recording_device.h"
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/game_frame.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
@@ -71,7 +72,7 @@ protected:
             makeModel(&cueModels[c], 1);
         }
         for (int m = 0; m < ballCount; m++) {
-            makeModel(&balls[m].model, 1);
+            makeModel(&ballModels[m], 1);
         }
     }
 
@@ -85,9 +86,7 @@ protected:
         std::memset(cueModels, 0, sizeof cueModels);
         std::memset(clothTextures, 0, sizeof clothTextures);
         std::memset(clothMaterialFlags, 0, sizeof clothMaterialFlags);
-        for (Ball& ball : balls) {
-            std::memset(&ball.model, 0, sizeof ball.model);
-        }
+        std::memset(ballModels, 0, sizeof ballModels);
         tableCount = 0;
         cueCount = 0;
     }
@@ -95,10 +94,8 @@ protected:
     // Everything a frame reads but the models.
     static void resetGameState()
     {
-        for (Ball& ball : balls) {
-            const Model model = ball.model;
-            std::memset(&ball, 0, sizeof ball);
-            ball.model = model;
+        std::memset(&world, 0, sizeof world);
+        for (Ball& ball : world.balls) {
             matIdentity(&ball.orientation);
         }
         std::memset(&table, 0, sizeof table);
@@ -118,10 +115,8 @@ protected:
         cueOffset = 0.1f;  // beyond the ball: no stroke
         cueElevation = 0.2f;
         strokeSpeed = 0.0f;
-        cueTipOffset = Vec3{0.0f, 0.0f, 0.0f};
-        gameType = 9;
-        tableAtRest = 1;
-        reverseFall = 0;
+        world.gameType = 9;
+        world.tableAtRest = 1;
         ballScheme = 0;
         clothIndex = 1;
         cueIndex = 0;

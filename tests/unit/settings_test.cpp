@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "shell/screenshot_key.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"

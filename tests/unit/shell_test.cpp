@@ -10,7 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "math/status.h"
+#include "common/status.h"
+#include "platform/null_platform.h"
 #include "platform/platform.h"
 #include "platform/recording_device.h"
 #include "render/render.h"
@@ -19,10 +20,14 @@
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
 #include "shell/options.h"
+#include "shell/output_files.h"
+#include "shell/recording_setup.h"
 #include "shell/script.h"
 #include "shell/settings_dialog.h"
+#include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
 namespace {
@@ -92,8 +97,10 @@ TEST(Options, ChoicesAndErrors)
     EXPECT_EQ(o.frames, 30);
     EXPECT_STREQ(o.statePath, "s.json");
 
-    // --table alone is not a choice the dialog offers: the dialog still comes.
+    // Every play choice skips the dialog, --table alone too; --data does not.
     ASSERT_EQ(parse({"--table", "1"}, &o), parseRun);
+    EXPECT_EQ(o.skipDialog, 1);
+    ASSERT_EQ(parse({"--data", "d"}, &o), parseRun);
     EXPECT_EQ(o.skipDialog, 0);
 
     setReportsQuiet(1);
@@ -140,7 +147,7 @@ TEST(Script, LinesKeysRepeatsAndErrors)
     EXPECT_EQ(keys.keys[5], vkF12);
 
     struct Bad {
-        const char* text;
+        std::string text;
         const char* message;
     } bad[] = {
         {"0.016 0\n", "bad.txt:1:"},
@@ -149,11 +156,13 @@ TEST(Script, LinesKeysRepeatsAndErrors)
         {"0.016 0 0 +Ctrl\n", "unknown key"},
         {"0.016 0 0 *0\n", "repeat"},
         {"0.016 0 0 S\n", "+KEY"},
+        {std::string("0.016 0 0\n0.016\0 0 0\n", 21), "bad.txt:2: NUL byte"},
+        {std::string(1100, '1'), "bad.txt:1: line too long"},
     };
     for (const Bad& b : bad) {
         dir.write("bad.txt", b.text);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(loadScript("bad.txt", &script), E_FAIL) << b.text;
+        EXPECT_EQ(loadScript("bad.txt", &script), E_FAIL) << b.message;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(b.message), std::string::npos) << err;
     }
@@ -166,7 +175,7 @@ TEST(Script, LinesKeysRepeatsAndErrors)
 TEST(Script, RecordingReadsBackExactly)
 {
     TempDir dir;
-    ASSERT_EQ(openRecording("rec.txt"), 0);
+    ASSERT_EQ(openRecording("rec.txt", "# baize --game 9"), 0);
     const float dt = 0.0123456789f;
     recordKeyEvent(vkS, 1);
     recordKeyEvent(49, 1);  // a key input files cannot name is left out
@@ -189,6 +198,73 @@ TEST(Script, RecordingReadsBackExactly)
     EXPECT_EQ(script.lines[2].keys[0], vkEscape);
 }
 
+TEST(Script, SetupLineRoundTripsAndCommandLineWins)
+{
+    TempDir dir;
+    world.gameType = 9;
+    tableIndex = 2;
+    clothIndex = 3;
+    cueIndex = 1;
+    ballScheme = 0;
+    char line[160];
+    formatSetupLine(line, sizeof line);
+    ASSERT_EQ(openRecording("rec.txt", line), 0);
+    recordFrame(0.5f, 0, 0);
+    closeRecording();
+
+    RecordingSetup setup;
+    ASSERT_EQ(readRecordingSetup("rec.txt", &setup), 0);
+    EXPECT_EQ(setup.gameType, 9);
+    EXPECT_EQ(setup.tableIndex, 2);
+    EXPECT_EQ(setup.clothIndex, 3);
+    EXPECT_EQ(setup.cueIndex, 1);
+    EXPECT_EQ(setup.ballScheme, 0);
+    Script script;
+    ASSERT_EQ(loadScript("rec.txt", &script), 0);
+    EXPECT_EQ(script.lines.size(), 1u);
+
+    ASSERT_EQ(parse({"--input", "rec.txt", "--table", "1"}, &options), parseRun);
+    takeRecordedChoices(&setup);
+    EXPECT_EQ(options.gameChoice, 9);
+    EXPECT_EQ(options.tableChoice, 1);
+
+    // Files without the line keep every choice; a bad line is refused.
+    dir.write("plain.txt", "0.1 0 0\n");
+    ASSERT_EQ(readRecordingSetup("plain.txt", &setup), 0);
+    EXPECT_EQ(setup.gameType, -1);
+    EXPECT_EQ(setup.tableIndex, -1);
+    setReportsQuiet(1);
+    for (const char* bad : {"# baize --game 8\n", "# baize --table 7\n", "# baize --cue\n",
+                            "# baize --colour 2\n"}) {
+        dir.write("bad.txt", bad);
+        EXPECT_EQ(readRecordingSetup("bad.txt", &setup), E_FAIL) << bad;
+    }
+    EXPECT_EQ(readRecordingSetup("missing.txt", &setup), E_FAIL);
+    setReportsQuiet(0);
+    std::memset(&options, 0, sizeof options);
+}
+
+TEST(OutputFiles, CheckedWithoutLeavingFilesBehind)
+{
+    TempDir dir;
+    EXPECT_EQ(checkOutputFile("--state", "new.json"), 0);
+    struct stat st;
+    EXPECT_NE(stat("new.json", &st), 0) << "the trial file is removed";
+    dir.write("old.json", "kept");
+    EXPECT_EQ(checkOutputFile("--state", "old.json"), 0);
+    ASSERT_EQ(stat("old.json", &st), 0);
+    EXPECT_EQ(st.st_size, 4) << "an existing file is not truncated";
+
+    mkdir("adir", 0755);
+    for (const char* bad : {"nodir/out.png", "adir"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(checkOutputFile("--screenshot", bad), E_FAIL);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(bad), std::string::npos) << err;
+        EXPECT_NE(err.find("--screenshot"), std::string::npos) << err;
+    }
+}
+
 TEST(SettingsDialog, PlayTable)
 {
     struct Row {
@@ -204,12 +280,12 @@ TEST(SettingsDialog, PlayTable)
     for (const Row& r : rows) {
         windowed = 7;
         fullscreenWidth = fullscreenHeight = 7;
-        gameType = 0;
+        world.gameType = 0;
         applyDialogPlay(r.screen, r.game);
         EXPECT_EQ(windowed, r.windowed) << r.screen;
         EXPECT_EQ(fullscreenWidth, r.width) << r.screen;
         EXPECT_EQ(fullscreenHeight, r.height) << r.screen;
-        EXPECT_EQ(gameType, r.type) << r.game;
+        EXPECT_EQ(world.gameType, r.type) << r.game;
     }
 }
 
@@ -258,7 +334,7 @@ protected:
         cueIndex = 0;
         ballScheme = 0;
         wireframe = 0;
-        reverseFall = 0;
+        world.reverseFall = 0;
         elevateKeyHeld = strokeKeyHeld = zoomKeyHeld = 0;
     }
     void TearDown() override { graphicsDevice = nullptr; }
@@ -276,8 +352,8 @@ TEST_F(Keys, HeldFlagsAndToggles)
         {vkS, 1, &strokeKeyHeld, 1},  {vkS, 0, &strokeKeyHeld, 0},
         {vkZ, 1, &zoomKeyHeld, 1},    {vkZ, 0, &zoomKeyHeld, 0},
         {vkB, 1, &ballScheme, 1},     {vkB, 0, &ballScheme, 1},
-        {vkB, 1, &ballScheme, 0},     {vkG, 1, &reverseFall, 1},
-        {vkG, 1, &reverseFall, 0},    {vkC, 1, &clothIndex, 2},
+        {vkB, 1, &ballScheme, 0},     {vkG, 1, &world.reverseFall, 1},
+        {vkG, 1, &world.reverseFall, 0},    {vkC, 1, &clothIndex, 2},
         {vkC, 1, &clothIndex, 3},     {vkC, 1, &clothIndex, 4},
         {vkC, 1, &clothIndex, 5},     {vkC, 1, &clothIndex, 0},
         {vkQ, 1, &cueIndex, 1},       {vkQ, 1, &cueIndex, 2},
@@ -327,6 +403,7 @@ TEST_F(Keys, GameTypesRackAndTablesCycle)
     dir.write("9game.txt", "0.3,0.4\n");
     dir.write("21game.txt", "0.5,0.6\n");
     ballRadius = 0.025f;
+    ASSERT_EQ(loadRacks(), 0);
 
     struct Step {
         int key;
@@ -340,19 +417,44 @@ TEST_F(Keys, GameTypesRackAndTablesCycle)
     tableIndex = 0;
     table.tableHeight = 0.0f;
     for (const Step& s : steps) {
-        balls[0].position.x = 9.0f;
+        world.balls[0].position.x = 9.0f;
         cameraHeight = 99.0f;
         handleKeyDown(s.key);
-        EXPECT_EQ(gameType, s.gameType) << s.key;
+        EXPECT_EQ(world.gameType, s.gameType) << s.key;
         EXPECT_EQ(tableIndex, s.tableIndex) << s.key;
-        EXPECT_FLOAT_EQ(balls[0].position.x, s.cueX) << "racked anew by " << s.key;
-        EXPECT_EQ(balls[0].inPlay, 1);
+        EXPECT_FLOAT_EQ(world.balls[0].position.x, s.cueX) << "racked anew by " << s.key;
+        EXPECT_EQ(world.balls[0].inPlay, 1);
         if (s.key == vkT) {
             EXPECT_FLOAT_EQ(table.tableHeight, s.height);
             EXPECT_FLOAT_EQ(cameraHeight, s.tableIndex + 1.25f) << "camera back to its start";
             EXPECT_FLOAT_EQ(cameraYaw, 0.5f);
         }
     }
+}
+
+TEST_F(Keys, FrameLimitStopsBeforeTheNextLinesKeys)
+{
+    TempDir dir;
+    dir.write("in.txt", "0.01 0 0\n0.01 0 0 +F2 +Z\n0.01 0 0\n");
+    Script script;
+    ASSERT_EQ(loadScript("in.txt", &script), 0);
+    world.gameType = 15;
+    frameTimeOverride = -1.0f;
+    for (const long long limit : {0LL, 1LL}) {
+        frameCount = 0;
+        runScriptedLoop(&script, limit);
+        EXPECT_EQ(frameCount, limit);
+        EXPECT_EQ(world.gameType, 15) << limit;
+        EXPECT_EQ(zoomKeyHeld, 0) << limit;
+    }
+    frameCount = 0;
+    runScriptedLoop(&script, 2);
+    EXPECT_EQ(frameCount, 2);
+    EXPECT_EQ(world.gameType, 9);
+    EXPECT_EQ(zoomKeyHeld, 1);
+    zoomKeyHeld = 0;
+    frameCount = 0;
+    frameTimeOverride = -1.0f;
 }
 
 TEST(MainLoop, ActivationAndKeysFromEvents)

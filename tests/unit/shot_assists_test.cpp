@@ -14,6 +14,7 @@
 #include "shell/replay.h"
 #include "shell/script.h"
 #include "sound/sound.h"
+#include "tabledata/racks.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         oldDir = cwd;
         const std::string data = std::string(BAIZE_FIXTURES) + "/../../data";
         ASSERT_EQ(chdir(data.c_str()), 0) << data;
+        ASSERT_EQ(loadRacks(), 0);
         aimPreviewOn = strengthMeterOn = helpShown = hintOn = 0;
         strokeKeyHeld = zoomKeyHeld = elevateKeyHeld = fineAimHeld = 0;
         lastStrokeCounts = 0.0f;
@@ -42,6 +44,7 @@ protected:
         }
         aimPreviewOn = 0;
         strokeKeyHeld = 0;
+        std::memset(racks, 0, sizeof racks);
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
         RenderTest::TearDown();
     }
@@ -50,9 +53,9 @@ protected:
     {
         tableIndex = tableNumber;
         ASSERT_EQ(loadEquipmentFiles(), 0);
-        gameType = game;
-        ASSERT_EQ(rackBalls(), 0);
-        tableAtRest = 1;
+        world.gameType = game;
+        ASSERT_EQ(rackBalls(&world), 0);
+        world.tableAtRest = 1;
     }
 
     void frames(int count, int dy = 0, std::initializer_list<int> keys = {})
@@ -82,16 +85,16 @@ protected:
         frames(1, 0, {vkS});
         cueOffset = ballRadius + 0.001f;
         frames(1, -static_cast<int>(counts));
-        ASSERT_EQ(tableAtRest, 0) << "the stroke was played";
+        ASSERT_EQ(world.tableAtRest, 0) << "the stroke was played";
         frames(1, 0, {-vkS});
     }
 
     void runUntilRest()
     {
-        for (int i = 0; i < 120 * 120 && !tableAtRest; i++) {
+        for (int i = 0; i < 120 * 120 && !world.tableAtRest; i++) {
             frames(1);
         }
-        ASSERT_EQ(tableAtRest, 1);
+        ASSERT_EQ(world.tableAtRest, 1);
     }
 
     std::string oldDir;
@@ -133,8 +136,8 @@ TEST_F(ShotAssistTest, PreviewMeetsTheBallTheRealShotMeetsWhereItMeetsIt)
         for (const Aim& a : aims) {
             const std::string name = std::string(a.name) + " on table " + std::to_string(t);
             rack(t, 9);
-            const Vec3 cue = balls[0].position;
-            const Vec3 one = balls[1].position;
+            const Vec3 cue = world.balls[0].position;
+            const Vec3 one = world.balls[1].position;
             float x = one.x - cue.x, z = one.z - cue.z;
             const float length = std::sqrt(x * x + z * z);
             if (std::isnan(a.sideways)) {
@@ -162,9 +165,9 @@ TEST_F(ShotAssistTest, PreviewMeetsTheBallTheRealShotMeetsWhereItMeetsIt)
             int object = -1;
             Vec3 centre{0, 0, 0};
             int bounces = 0;
-            for (int i = 0; i < 120 * 30 && !tableAtRest && object < 0; i++) {
+            for (int i = 0; i < 120 * 30 && !world.tableAtRest && object < 0; i++) {
                 Ball before[ballCount];
-                std::memcpy(before, balls, sizeof before);
+                std::memcpy(before, world.balls, sizeof before);
                 const int32_t clicks = soundRequests[soundClick];
                 const int32_t rebounds = soundRequests[soundBounce];
                 frames(1);
@@ -176,7 +179,7 @@ TEST_F(ShotAssistTest, PreviewMeetsTheBallTheRealShotMeetsWhereItMeetsIt)
                 for (int k = 1; k < ballCount; k++) {
                     const float dx = before[k].position.x - before[0].position.x;
                     const float dz = before[k].position.z - before[0].position.z;
-                    if (balls[k].speed > 0.0f && before[k].speed == 0.0f &&
+                    if (world.balls[k].speed > 0.0f && before[k].speed == 0.0f &&
                         dx * dx + dz * dz < nearest) {
                         nearest = dx * dx + dz * dz;
                         object = k;
@@ -208,31 +211,31 @@ TEST_F(ShotAssistTest, UndoGivesBackEachShotAndReplayEndsWhereTheShotDid)
 {
     rack(1, 15);
     Ball racked[ballCount];
-    std::memcpy(racked, balls, sizeof racked);
+    std::memcpy(racked, world.balls, sizeof racked);
     aim(0.0f, 0.0f);
     strike(60.0f);  // a break
     runUntilRest();
     Ball afterBreak[ballCount];
-    std::memcpy(afterBreak, balls, sizeof afterBreak);
+    std::memcpy(afterBreak, world.balls, sizeof afterBreak);
     ASSERT_FALSE(sameBalls(racked, afterBreak));
 
     aim(0.3f, 1.0f);
     strike(30.0f);
     runUntilRest();
     Ball afterSecond[ballCount];
-    std::memcpy(afterSecond, balls, sizeof afterSecond);
+    std::memcpy(afterSecond, world.balls, sizeof afterSecond);
     int32_t sounds[soundKindCount];
     std::memcpy(sounds, soundRequests, sizeof sounds);
 
     // The replay moves the balls again, and ends in the state the shot left.
     frames(1, 0, {vkR});
     ASSERT_EQ(replayActive, 1);
-    EXPECT_FALSE(sameBalls(balls, afterSecond)) << "the balls run again";
+    EXPECT_FALSE(sameBalls(world.balls, afterSecond)) << "the balls run again";
     for (int i = 0; i < 120 * 120 && replayActive; i++) {
         frames(1);
     }
     EXPECT_EQ(replayActive, 0);
-    EXPECT_TRUE(sameBalls(balls, afterSecond));
+    EXPECT_TRUE(sameBalls(world.balls, afterSecond));
     EXPECT_EQ(std::memcmp(sounds, soundRequests, sizeof sounds), 0);
 
     // Cut short by a key: the same end.
@@ -242,15 +245,15 @@ TEST_F(ShotAssistTest, UndoGivesBackEachShotAndReplayEndsWhereTheShotDid)
     frames(1, 0, {-vkR, vkQ});
     EXPECT_EQ(replayActive, 0);
     EXPECT_EQ(cueIndex, 0) << "the key that ended the replay did nothing else";
-    EXPECT_TRUE(sameBalls(balls, afterSecond));
+    EXPECT_TRUE(sameBalls(world.balls, afterSecond));
 
     // Undo twice goes back to the rack, exactly; a third has nothing left.
     frames(1, 0, {-vkQ, vkU});
-    EXPECT_TRUE(sameBalls(balls, afterBreak));
+    EXPECT_TRUE(sameBalls(world.balls, afterBreak));
     frames(1, 0, {-vkU, vkU});
-    EXPECT_TRUE(sameBalls(balls, racked));
+    EXPECT_TRUE(sameBalls(world.balls, racked));
     frames(1, 0, {-vkU, vkU});
-    EXPECT_TRUE(sameBalls(balls, racked));
+    EXPECT_TRUE(sameBalls(world.balls, racked));
     EXPECT_EQ(std::memcmp(sounds, soundRequests, sizeof sounds), 0);
 }
 

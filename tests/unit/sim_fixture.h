@@ -10,10 +10,12 @@
 
 #include "math/vecmath.h"
 #include "shell/app.h"
+#include "shell/game_frame.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
+#include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
 namespace simfixture {
@@ -34,21 +36,42 @@ inline void setChain(int c, int n, const float (*xz)[2])
 // Balls cleared as a rack clears them, sounds and cue at rest.
 inline void resetBalls()
 {
-    for (int k = 0; k < ballCount; k++) {
-        Ball& b = balls[k];
-        b.inPlay = 0;
-        b.falling = 0;
-        b.position = Vec3{-5.0f, 0.0f, 0.0f};
-        b.direction = Vec3{0.0f, 0.0f, -1.0f};
-        matIdentity(&b.orientation);
-        b.speed = 0.0f;
-    }
-    tableAtRest = 1;
+    const GameType type = world.gameType;
+    std::memset(&world, 0, sizeof world);
+    placeRack(&world, nullptr);
+    world.gameType = type;
+    world.tableAtRest = 1;
     std::memset(soundRequests, 0, sizeof soundRequests);
     cueOffset = radius + 0.1f;
     strokeSpeed = 0.0f;
     cueElevation = 0.1f;
-    cueTipOffset = Vec3{0.0f, 0.0f, 0.0f};
+}
+
+// Parts of the step on the game's world, their sounds played as the frame
+// plays them.
+inline void cushionsOf(int k)
+{
+    static StepEvents events;
+    events.count = 0;
+    collideWithCushions(&world, frameSeconds, k, &events);
+    playStepEvents(&events);
+}
+
+inline void pocketsOf(int k)
+{
+    static StepEvents events;
+    events.count = 0;
+    handlePocketsAndFalling(&world, frameSeconds, k, &events);
+    playStepEvents(&events);
+}
+
+inline void strike()
+{
+    static StepEvents events;
+    events.count = 0;
+    const StepInput input{frameSeconds, cueOffset, strokeSpeed};
+    cueStroke(&world, &input, &events);
+    playStepEvents(&events);
 }
 
 inline void setUpTable()
@@ -88,9 +111,9 @@ inline void setUpTable()
     setChain(5, 2, left);
     table.cushionChainCount = 6;
     frameSeconds = 1.0f / 60.0f;
-    reverseFall = 0;
-    gameType = 15;
-    maxContactsPerStep = 256;
+    world.gameType = 15;
+    maxContactsPerStep = defaultMaxContactsPerStep;
+    std::memset(racks, 0, sizeof racks);  // a deciding pot empties the table
     resetBalls();
 }
 
@@ -98,7 +121,7 @@ inline void setUpTable()
 inline void placeBall(int k, float x, float z, float dx = 1.0f, float dz = 0.0f,
                       float speed = 0.0f)
 {
-    Ball& b = balls[k];
+    Ball& b = world.balls[k];
     b.inPlay = 1;
     b.falling = 0;
     b.position = Vec3{x, rest, z};
@@ -109,8 +132,8 @@ inline void placeBall(int k, float x, float z, float dx = 1.0f, float dz = 0.0f,
 
 inline float horizontalDistance(int j, int k)
 {
-    const float dx = balls[j].position.x - balls[k].position.x;
-    const float dz = balls[j].position.z - balls[k].position.z;
+    const float dx = world.balls[j].position.x - world.balls[k].position.x;
+    const float dz = world.balls[j].position.z - world.balls[k].position.z;
     return std::sqrt(dx * dx + dz * dz);
 }
 

@@ -54,10 +54,10 @@ TEST(Soak, RandomStrokesStayFiniteAndOnTheTable)
             rackForSoak(rng);
         }
         const float angle = rng.uniform(-3.1415927f, 3.1415927f);
-        cueTipOffset = Vec3{std::cos(angle) * 0.1f, 0.0f, std::sin(angle) * 0.1f};
+        world.cueTipOffset = Vec3{std::cos(angle) * 0.1f, 0.0f, std::sin(angle) * 0.1f};
         cueOffset = radius * 0.8f;
         strokeSpeed = rng.uniform(0.0f, 120.0f);
-        tableAtRest = 1;
+        world.tableAtRest = 1;
         // Each stroke gets a handful of frames, so the table is rarely at
         // rest when the next one comes: strokes land on moving balls too.
         const int frames = 1 + static_cast<int>(rng.next() % 12);
@@ -66,11 +66,11 @@ TEST(Soak, RandomStrokesStayFiniteAndOnTheTable)
             frameSeconds = pick == 0 ? rng.uniform(1.0f, 3.0f) : rng.uniform(0.001f, 0.1f);
             float energy = 0.0f;
             for (int i = 0; i < ballCount; i++) {
-                if (balls[i].inPlay) {
-                    energy += balls[i].speed * balls[i].speed;
+                if (world.balls[i].inPlay) {
+                    energy += world.balls[i].speed * world.balls[i].speed;
                 }
             }
-            simulationStep();
+            stepWorld();
             cueOffset = radius + 0.1f;
             steps++;
             // Contacts only trade speed between balls, so no ball moves
@@ -81,7 +81,7 @@ TEST(Soak, RandomStrokesStayFiniteAndOnTheTable)
                 std::sqrt(energy) + 120.0f / 7.0f + 9.8f * frameSeconds * ballCount;
             const float reach = 5.0f * fastest * frameSeconds + 1e-4f;
             for (int i = 0; i < ballCount; i++) {
-                const Ball& b = balls[i];
+                const Ball& b = world.balls[i];
                 ASSERT_TRUE(finite(b.position) && finite(b.direction) && std::isfinite(b.speed))
                     << "ball " << i << " step " << steps;
                 for (int r = 0; r < 4; r++) {
@@ -99,7 +99,7 @@ TEST(Soak, RandomStrokesStayFiniteAndOnTheTable)
         }
     }
     RecordProperty("steps", steps);
-    RecordProperty("contactLimitHits", contactLimitHits);
+    RecordProperty("contactLimitHits", world.contactLimitHits);
     EXPECT_GT(soundRequests[soundClick], 1000);
     EXPECT_GT(soundRequests[soundBounce], 100);
     EXPECT_GT(soundRequests[soundPot], 10);

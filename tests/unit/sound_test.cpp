@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "platform/null_platform.h"
 #include "sound/sound.h"
 

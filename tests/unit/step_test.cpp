@@ -15,8 +15,8 @@ protected:
     {
         for (int j = 0; j < ballCount; j++) {
             for (int k = j + 1; k < ballCount; k++) {
-                if (!balls[j].inPlay || !balls[k].inPlay || balls[j].position.y < rest ||
-                    balls[k].position.y < rest) {
+                if (!world.balls[j].inPlay || !world.balls[k].inPlay || world.balls[j].position.y < rest ||
+                    world.balls[k].position.y < rest) {
                     continue;
                 }
                 EXPECT_GE(horizontalDistance(j, k), diameter * (1.0f - 2e-4f))
@@ -31,14 +31,14 @@ TEST_F(Step, RestingTableStaysPut)
     placeBall(0, -0.3f, 0.1f);
     placeBall(1, 0.2f, -0.2f);
     placeBall(2, 0.2f + diameter, -0.2f);  // touching, not moving
-    matRotationY(&balls[1].orientation, 0.7f);
-    const Ball before[3] = {balls[0], balls[1], balls[2]};
-    simulationStep();
+    matRotationY(&world.balls[1].orientation, 0.7f);
+    const Ball before[3] = {world.balls[0], world.balls[1], world.balls[2]};
+    stepWorld();
     for (int k = 0; k < 3; k++) {
-        EXPECT_EQ(0, std::memcmp(&before[k].position, &balls[k].position, sizeof(Vec3)));
-        EXPECT_EQ(0, std::memcmp(&before[k].orientation, &balls[k].orientation, sizeof(Mat4)));
+        EXPECT_EQ(0, std::memcmp(&before[k].position, &world.balls[k].position, sizeof(Vec3)));
+        EXPECT_EQ(0, std::memcmp(&before[k].orientation, &world.balls[k].orientation, sizeof(Mat4)));
     }
-    EXPECT_EQ(tableAtRest, 1);
+    EXPECT_EQ(world.tableAtRest, 1);
     EXPECT_EQ(soundRequests[soundClick] + soundRequests[soundBounce] + soundRequests[soundPot], 0);
 }
 
@@ -46,17 +46,17 @@ TEST_F(Step, LoneBallSlowsMovesAndRolls)
 {
     frameSeconds = 0.125f;
     placeBall(3, -0.5f, 0.0f, 1, 0, 2.0f);
-    simulationStep();
+    stepWorld();
     const float speed = (1.0f - 0.125f * rollingFriction) * 2.0f;
-    EXPECT_FLOAT_EQ(balls[3].speed, speed);
-    EXPECT_FLOAT_EQ(balls[3].position.x, -0.5f + speed * 0.125f);
-    EXPECT_EQ(balls[3].position.z, 0.0f);
-    EXPECT_EQ(tableAtRest, 0);
+    EXPECT_FLOAT_EQ(world.balls[3].speed, speed);
+    EXPECT_FLOAT_EQ(world.balls[3].position.x, -0.5f + speed * 0.125f);
+    EXPECT_EQ(world.balls[3].position.z, 0.0f);
+    EXPECT_EQ(world.tableAtRest, 0);
     // Rolled about -z by 20 x speed x time: the top of the ball moves to +x.
     const float angle = spinRate * speed * 0.125f;
     const Vec3 top{0.0f, 1.0f, 0.0f};
     Vec3 turned;
-    vec3TransformCoord(&turned, &top, &balls[3].orientation);
+    vec3TransformCoord(&turned, &top, &world.balls[3].orientation);
     EXPECT_NEAR(turned.x, std::sin(angle), 1e-5f);
     EXPECT_NEAR(turned.y, std::cos(angle), 1e-5f);
     EXPECT_NEAR(turned.z, 0.0f, 1e-6f);
@@ -82,25 +82,25 @@ TEST_F(Step, StopSpeedThreshold)
         frameSeconds = c.frame;
         placeBall(4, 0.0f, 0.2f, 0, 1, c.speed);
         placeBall(5, 0.5f, 0.0f, -1, 0, c.speed);
-        simulationStep();
-        EXPECT_EQ(tableAtRest, c.moving ? 0 : 1) << c.frame << " " << c.speed;
+        stepWorld();
+        EXPECT_EQ(world.tableAtRest, c.moving ? 0 : 1) << c.frame << " " << c.speed;
         if (!c.moving) {
-            EXPECT_EQ(balls[4].speed, 0.0f);
-            EXPECT_EQ(balls[4].position.z, 0.2f);
-            EXPECT_EQ(balls[5].position.x, 0.5f);
+            EXPECT_EQ(world.balls[4].speed, 0.0f);
+            EXPECT_EQ(world.balls[4].position.z, 0.2f);
+            EXPECT_EQ(world.balls[5].position.x, 0.5f);
         }
     }
 }
 
 TEST_F(Step, NoBallInPlayIsAtRest)
 {
-    balls[7].speed = 3.0f;  // out of play: no friction, no rest test
-    balls[7].position = Vec3{-5.0f, 0.0f, 0.0f};
-    simulationStep();
-    EXPECT_EQ(tableAtRest, 1);
-    EXPECT_EQ(balls[7].speed, 3.0f);
-    EXPECT_EQ(balls[7].position.x, -5.0f);  // its direction is (0, 0, -1)
-    EXPECT_LT(balls[7].position.z, 0.0f);   // but a potted ball keeps drifting
+    world.balls[7].speed = 3.0f;  // out of play: no friction, no rest test
+    world.balls[7].position = Vec3{-5.0f, 0.0f, 0.0f};
+    stepWorld();
+    EXPECT_EQ(world.tableAtRest, 1);
+    EXPECT_EQ(world.balls[7].speed, 3.0f);
+    EXPECT_EQ(world.balls[7].position.x, -5.0f);  // its direction is (0, 0, -1)
+    EXPECT_LT(world.balls[7].position.z, 0.0f);   // but a potted ball keeps drifting
     EXPECT_EQ(soundRequests[soundBounce] + soundRequests[soundPot], 0);
 }
 
@@ -109,10 +109,10 @@ TEST_F(Step, HeadOnPairClicksOnce)
     frameSeconds = 0.125f;
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, 0.1f, 0.0f, -1, 0, 2.0f);
-    simulationStep();
+    stepWorld();
     EXPECT_EQ(soundRequests[soundClick], 1);
-    EXPECT_LT(balls[0].direction.x, 0.0f);
-    EXPECT_GT(balls[1].direction.x, 0.0f);
+    EXPECT_LT(world.balls[0].direction.x, 0.0f);
+    EXPECT_GT(world.balls[1].direction.x, 0.0f);
     expectNoOverlap("head on");
 }
 
@@ -124,15 +124,15 @@ TEST_F(Step, StruckBallHitsTheNextInTheSameFrame)
     placeBall(0, -0.2f, 0.0f, 1, 0, 2.0f);
     placeBall(1, -0.1f, 0.0f);
     placeBall(2, 0.0f, 0.0f);
-    simulationStep();
+    stepWorld();
     EXPECT_EQ(soundRequests[soundClick], 2);
-    EXPECT_NEAR(balls[0].speed, 0.0f, 1e-5f);
-    EXPECT_NEAR(balls[1].speed, 0.0f, 1e-5f);
+    EXPECT_NEAR(world.balls[0].speed, 0.0f, 1e-5f);
+    EXPECT_NEAR(world.balls[1].speed, 0.0f, 1e-5f);
     const float speed = (1.0f - 0.125f * rollingFriction) * 2.0f;
-    EXPECT_NEAR(balls[2].speed, speed, 1e-5f);
+    EXPECT_NEAR(world.balls[2].speed, speed, 1e-5f);
     // Total travel of the line is one frame of the moving speed.
-    const float travel = (balls[0].position.x + 0.2f) + (balls[1].position.x + 0.1f) +
-                         balls[2].position.x;
+    const float travel = (world.balls[0].position.x + 0.2f) + (world.balls[1].position.x + 0.1f) +
+                         world.balls[2].position.x;
     EXPECT_NEAR(travel, speed * 0.125f, 1e-5f);
     expectNoOverlap("after the chain");
 }
@@ -143,10 +143,10 @@ TEST_F(Step, TouchingBallsCollideAtOnce)
     frameSeconds = 0.125f;
     placeBall(0, 0.0f, 0.0f, 1, 0, 2.0f);
     placeBall(1, diameter, 0.0f);
-    simulationStep();
+    stepWorld();
     EXPECT_EQ(soundRequests[soundClick], 1);
-    EXPECT_NEAR(balls[0].position.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(balls[1].speed, (1.0f - 0.125f * rollingFriction) * 2.0f, 1e-5f);
+    EXPECT_NEAR(world.balls[0].position.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.balls[1].speed, (1.0f - 0.125f * rollingFriction) * 2.0f, 1e-5f);
 }
 
 TEST_F(Step, SinkingBallIsPassedThrough)
@@ -154,10 +154,10 @@ TEST_F(Step, SinkingBallIsPassedThrough)
     frameSeconds = 0.125f;
     placeBall(0, -0.2f, 0.0f, 1, 0, 2.0f);
     placeBall(1, -0.1f, 0.0f);
-    balls[1].position.y = rest - 0.01f;
-    simulationStep();
+    world.balls[1].position.y = rest - 0.01f;
+    stepWorld();
     EXPECT_EQ(soundRequests[soundClick], 0);
-    EXPECT_EQ(balls[1].speed, 0.0f);
+    EXPECT_EQ(world.balls[1].speed, 0.0f);
 }
 
 TEST_F(Step, BreakOfATightClusterLeavesNoOverlaps)
@@ -178,12 +178,12 @@ TEST_F(Step, BreakOfATightClusterLeavesNoOverlaps)
         }
     }
     placeBall(0, -0.5f, 0.001f, 1, 0, 0.0f);
-    cueTipOffset = Vec3{-0.1f, 0.0f, 0.0f};
+    world.cueTipOffset = Vec3{-0.1f, 0.0f, 0.0f};
     cueOffset = radius * 0.8f;
     strokeSpeed = 60.0f;  // about 8.6 units per second
     frameSeconds = 1.0f / 30.0f;
     for (int frame = 0; frame < 200; frame++) {
-        simulationStep();
+        stepWorld();
         cueOffset = radius + 0.1f;
         expectNoOverlap("during the break");
         if (HasFailure()) {
@@ -191,7 +191,7 @@ TEST_F(Step, BreakOfATightClusterLeavesNoOverlaps)
         }
     }
     EXPECT_GT(soundRequests[soundClick], 15);
-    EXPECT_EQ(contactLimitHits, 0);
+    EXPECT_EQ(world.contactLimitHits, 0);
 }
 
 TEST_F(Step, ContactBoundEndsTheStep)
@@ -203,13 +203,13 @@ TEST_F(Step, ContactBoundEndsTheStep)
     for (int k = 1; k <= 5; k++) {
         placeBall(k, -0.1f + (k - 1) * diameter, 0.0f);
     }
-    const int hitsBefore = contactLimitHits;
+    const int hitsBefore = world.contactLimitHits;
     maxContactsPerStep = 2;
-    simulationStep();
+    stepWorld();
     EXPECT_EQ(soundRequests[soundClick], 2);
-    EXPECT_EQ(contactLimitHits, hitsBefore + 1);
-    EXPECT_GT(balls[2].speed, 0.0f);  // the second contact was resolved...
-    EXPECT_EQ(balls[5].speed, 0.0f);  // ...the end of the row never reached
+    EXPECT_EQ(world.contactLimitHits, hitsBefore + 1);
+    EXPECT_GT(world.balls[2].speed, 0.0f);  // the second contact was resolved...
+    EXPECT_EQ(world.balls[5].speed, 0.0f);  // ...the end of the row never reached
 
     setUpTable();
     frameSeconds = 0.125f;
@@ -217,10 +217,10 @@ TEST_F(Step, ContactBoundEndsTheStep)
     for (int k = 1; k <= 5; k++) {
         placeBall(k, -0.1f + (k - 1) * diameter, 0.0f);
     }
-    simulationStep();
+    stepWorld();
     EXPECT_EQ(soundRequests[soundClick], 5);
-    EXPECT_GT(balls[5].speed, 1.0f);
-    EXPECT_EQ(contactLimitHits, hitsBefore + 1);
+    EXPECT_GT(world.balls[5].speed, 1.0f);
+    EXPECT_EQ(world.contactLimitHits, 0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include "data_dir.h"
-#include "math/status.h"
+#include "common/status.h"
+#include "shell/keys.h"
+#include "tabledata/racks.h"
 #include "tabledata/table_files.h"
 #include "tabledata/tables.h"
 #include "tabledata/text_scanner.h"
@@ -136,7 +138,8 @@ TEST_F(TableFiles, MissingFilesFailAndChangeOnlyWhatWasRead)
     EXPECT_EQ(loadTableFiles(), E_FAIL);
     EXPECT_EQ(std::memcmp(&snapshot, &table, sizeof table), 0);
     EXPECT_FLOAT_EQ(cameraHeight, 4.0f);
-    // The rack runs whatever the table reading gave; this directory has none.
+    // The rack runs whatever the table reading gave; none was loaded.
+    std::memset(racks, 0, sizeof racks);
     EXPECT_EQ(reloadTable(), E_FAIL);
 
     // Table read, cushions missing: the old chains stay.

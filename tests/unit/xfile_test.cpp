@@ -1,4 +1,4 @@
-#include "math/xfile.h"
+#include "formats/xfile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "math/read_file.h"
-#include "math/status.h"
+#include "common/read_file.h"
+#include "common/status.h"
 
 namespace {
 
@@ -185,6 +185,17 @@ TEST(XFile, EveryEncodingReadsTheSameMesh)
         SCOPED_TRACE(name);
         expectSameMesh(loadFixture(name), text);
     }
+}
+
+TEST(XFile, MaterialNamedInsideAFrameIsFoundFromANestedMesh)
+{
+    const MeshData m = loadFixture("frame_material_bin.x");
+    ASSERT_EQ(m.materials.size(), 1u);
+    EXPECT_EQ(m.materials[0].material.diffuse.r, 1.0f);
+    EXPECT_EQ(m.materials[0].material.diffuse.g, 0.0f);
+    EXPECT_EQ(m.materials[0].material.power, 4.0f);
+    ASSERT_EQ(m.subsets.size(), 1u);
+    EXPECT_EQ(m.subsets[0].indexCount, 3u);
 }
 
 #define HEAD "xof 0303txt 0032\n"

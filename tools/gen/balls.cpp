@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tools/gen/gen.h"
 #include "tools/gen/gen_util.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "math/image.h"
+#include "formats/image.h"
 #include "math/vecmath.h"
 
 struct GenMaterial {
@@ -107,3 +107,9 @@ bool genEncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out);
 void genEncodeWav(const std::vector<int16_t>& samples, int sampleRate, std::vector<uint8_t>* out);
 // Writes bytes to path; false after reporting.
 bool genWriteFile(const char* path, const std::vector<uint8_t>& bytes);
+
+// The application icon at the sizes desktops look for, written as
+// outDir/NxN/apps/baize.png (the hicolor theme's layout).
+constexpr int genIconSizes[] = {16, 32, 48, 64, 128, 256};
+void genIconImage(int size, Image* out);
+bool genIcons(const char* outDir);

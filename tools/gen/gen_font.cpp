@@ -15,7 +15,7 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tools/gen/gen_util.h"
 
 static const char fontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

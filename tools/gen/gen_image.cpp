@@ -8,7 +8,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tools/gen/gen.h"
 
 bool genWriteFile(const char* path, const std::vector<uint8_t>& bytes)

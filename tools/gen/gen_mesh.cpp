@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tools/gen/gen.h"
 
 int genAddMaterial(GenMesh* mesh, const GenMaterial& material)

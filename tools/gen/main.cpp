@@ -13,15 +13,16 @@
 #include <system_error>
 #include <vector>
 
-#include "math/status.h"
-#include "math/xfile.h"
+#include "common/status.h"
+#include "formats/xfile.h"
 #include "tools/gen/gen.h"
 
 namespace fs = std::filesystem;
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: baize-gen --source DIR --out DIR\n");
+    std::fprintf(stderr, "usage: baize-gen --source DIR --out DIR\n"
+                         "       baize-gen --icons DIR\n");
     return 2;
 }
 
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
             source = argv[++i];
         else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             outArg = argv[++i];
+        else if (!std::strcmp(argv[i], "--icons") && i + 1 < argc)
+            return genIcons(argv[++i]) ? 0 : 1;
         else
             return usage();
     }

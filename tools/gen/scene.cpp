@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tools/gen/gen.h"
 #include "tools/gen/scene_model.h"
 #include "tools/gen/tables_geom.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tabledata/tables.h"
 #include "tools/gen/gen.h"
 #include "tools/gen/tables_model.h"

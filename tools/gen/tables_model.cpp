@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "math/status.h"
+#include "common/status.h"
 #include "tabledata/tables.h"
 #include "tools/gen/tables_geom.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "math/image.h"
+#include "formats/image.h"
 
 // Wood with the grain running along the image's width. style 0 light oak,
 // 1 cherry, 2 dark mahogany, 3 floor oak.

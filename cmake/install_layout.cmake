@@ -1,0 +1,15 @@
+# Where `cmake --install` puts the program and its data. The Debian layout is
+# the one of a game package: /usr/games/baize, data in /usr/share/games/baize.
+option(BAIZE_DEBIAN_LAYOUT "Install as a Debian game package lays it out" OFF)
+if(BAIZE_DEBIAN_LAYOUT)
+    set(BAIZE_INSTALL_BINDIR games)
+    set(BAIZE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/baize)
+else()
+    set(BAIZE_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+    set(BAIZE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/baize)
+endif()
+# The last place the game looks for its data; it looks beside itself first,
+# so an install moved elsewhere still works.
+set(BAIZE_INSTALLED_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${BAIZE_INSTALL_DATADIR})
+set(BAIZE_HOMEPAGE "https://baize.example.org" CACHE STRING
+    "Project home page; the AppStream screenshots are looked up under it")

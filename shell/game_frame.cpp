@@ -1,0 +1,38 @@
+#include "shell/game_frame.h"
+
+#include <cmath>
+
+#include "render/render.h"
+#include "shell/app.h"
+#include "shell/mouse.h"
+#include "shell/replay.h"
+#include "simulation/simulation.h"
+#include "sound/sound.h"
+
+void stepWorld()
+{
+    // The step skips such a frame altogether; so does the cue's drop.
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
+        return;
+    }
+    if (!world.tableAtRest) {
+        cueElevation = 0.1f;
+    }
+    const StepInput input{frameSeconds, cueOffset, strokeSpeed};
+    StepEvents events;
+    events.count = 0;
+    events.dropped = 0;
+    simulationStep(&world, &input, &events);
+    playStepEvents(&events);
+}
+
+int playFrame()
+{
+    measureFrame();
+    if (replayActive) {
+        stepReplay();
+    } else {
+        stepWorld();
+    }
+    return renderFrame();
+}

@@ -1,0 +1,104 @@
+#include "shell/recording_setup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/status.h"
+#include "render/render.h"
+#include "shell/options.h"
+#include "simulation/balls.h"
+#include "tabledata/tables.h"
+
+static const char* const setupPrefix = "# baize ";
+
+void formatSetupLine(char* out, size_t size)
+{
+    std::snprintf(out, size, "%s--game %s --table %d --cloth %d --cue %d --balls %d", setupPrefix,
+                  world.gameType == 21 ? "snooker" : world.gameType == 9 ? "9" : "15",
+                  static_cast<int>(tableIndex), static_cast<int>(clothIndex),
+                  static_cast<int>(cueIndex), static_cast<int>(ballScheme));
+}
+
+static int parseSetting(const char* name, const char* value, RecordingSetup* out)
+{
+    if (!std::strcmp(name, "--game")) {
+        out->gameType = !std::strcmp(value, "9")         ? 9
+                        : !std::strcmp(value, "15")      ? 15
+                        : !std::strcmp(value, "snooker") ? 21
+                                                         : -2;
+        return out->gameType > 0;
+    }
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || n < 0 || n > 99) {
+        return 0;
+    }
+    int* target = !std::strcmp(name, "--table")   ? &out->tableIndex
+                  : !std::strcmp(name, "--cloth") ? &out->clothIndex
+                  : !std::strcmp(name, "--cue")   ? &out->cueIndex
+                  : !std::strcmp(name, "--balls") ? &out->ballScheme
+                                                  : nullptr;
+    if (!target) {
+        return 0;
+    }
+    *target = static_cast<int>(n);
+    return 1;
+}
+
+int readRecordingSetup(const char* path, RecordingSetup* out)
+{
+    *out = RecordingSetup{-1, -1, -1, -1, -1};
+    FILE* file = std::fopen(path, "r");
+    if (!file) {
+        reportError("cannot open %s: %s", path, std::strerror(errno));
+        return E_FAIL;
+    }
+    char line[256];
+    const int got = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    if (!got || std::strncmp(line, setupPrefix, std::strlen(setupPrefix)) != 0) {
+        return 0;
+    }
+    char* rest = line + std::strlen(setupPrefix);
+    char* save = nullptr;
+    for (char* name = strtok_r(rest, " \t\r\n", &save); name;
+         name = strtok_r(nullptr, " \t\r\n", &save)) {
+        const char* value = strtok_r(nullptr, " \t\r\n", &save);
+        if (!value || !parseSetting(name, value, out)) {
+            reportError("%s:1: bad setup (want --game 9|15|snooker --table N --cloth N --cue N "
+                        "--balls 0|1)",
+                        path);
+            return E_FAIL;
+        }
+    }
+    if (out->tableIndex > 2 || out->ballScheme > 1) {
+        reportError("%s:1: table or ball look out of range", path);
+        return E_FAIL;
+    }
+    return 0;
+}
+
+void takeRecordedChoices(const RecordingSetup* setup)
+{
+    if (!options.gameChoice && setup->gameType > 0) {
+        options.gameChoice = setup->gameType;
+    }
+    if (options.tableChoice < 0 && setup->tableIndex >= 0) {
+        options.tableChoice = setup->tableIndex;
+    }
+}
+
+void applyRecordedLooks(const RecordingSetup* setup)
+{
+    if (setup->clothIndex >= 0 && setup->clothIndex < clothTextureCount) {
+        clothIndex = setup->clothIndex;
+    }
+    if (setup->cueIndex >= 0 && setup->cueIndex < cueCount) {
+        cueIndex = setup->cueIndex;
+    }
+    if (setup->ballScheme >= 0) {
+        ballScheme = setup->ballScheme;
+    }
+}
