@@ -59,6 +59,10 @@ screenshots: build
 		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game snooker --table 2 \
 			--look $$look --frames 3 --screenshot docs/look-$$look.png || exit 1; \
 	done
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
+		--input tests/e2e/inputs/aim_preview.txt --screenshot docs/aim-preview.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
+		--assist meter --input tests/e2e/inputs/strength_meter.txt --screenshot docs/strength-meter.png
 
 # The Debian package: /usr/games/baize with its data in /usr/share/games/baize.
 package: deps

@@ -8,6 +8,7 @@
 #include "formats/image.h"
 #include "math/vecmath.h"
 #include "formats/xfile.h"
+#include "platform/overlay.h"
 
 struct GpuMesh;
 struct GpuTexture;
@@ -70,6 +71,9 @@ public:
     virtual int createTexture(const Image* levels, int levelCount, GpuTexture** out) = 0;
     virtual void releaseMesh(GpuMesh* mesh) = 0;
     virtual void releaseTexture(GpuTexture* texture) = 0;
+
+    // Draws the overlay over the frame so far; nothing when it is empty.
+    virtual int drawOverlay(const Overlay* overlay) = 0;
 
     // While on, every present keeps a copy of the frame it shows.
     virtual void setFrameCapture(int on) = 0;

@@ -4,12 +4,19 @@
 
 enum DialogOutcome { dialogQuit = 0, dialogPlay = 1 };
 
+// Choices beyond the original dialog's.
+struct DialogExtras {
+    int table;       // 0 .. 2
+    int aimPreview;  // check box
+};
+
 // Shows the dialog modally before any other window exists, starting from the
 // choices given. onInstructions runs when the Instructions button is pressed
 // (it shows its own message box). Returns dialogPlay (Play or Enter) with the
-// choices updated, or dialogQuit (Quit or Escape); dialogQuit too when no
+// choices updated (extras too, when not null), or dialogQuit (Quit or Escape); dialogQuit too when no
 // window can be shown, with the reason in error.
 int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameChoice,
-                              void (*onInstructions)(), char* error, unsigned errorSize);
+                              DialogExtras* extras, void (*onInstructions)(), char* error,
+                              unsigned errorSize);
 // A message box owned by the dialog.
 void platformDialogMessageBox(const char* caption, const char* text);

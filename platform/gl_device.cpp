@@ -1,6 +1,7 @@
 // The graphics device over OpenGL 3.3 core: the states, light, transforms,
 // materials and draws of the original fixed-function device.
 #include "platform/gl_device.h"
+#include "platform/imgui_overlay.h"
 
 #include "common/status.h"
 
@@ -55,6 +56,7 @@ public:
     int createTexture(const Image* levels, int levelCount, GpuTexture** out) override;
     void releaseMesh(GpuMesh* mesh) override;
     void releaseTexture(GpuTexture* texture) override;
+    int drawOverlay(const Overlay* overlay) override;
     void setFrameCapture(int on) override;
     int readFrame(Image* out) override;
 
@@ -151,6 +153,7 @@ int GlDevice::start(char* error, size_t errorSize)
 
 GlDevice::~GlDevice()
 {
+    imguiOverlayStop();
     if (previousFrame) {
         glDeleteSync(previousFrame);
     }
@@ -531,6 +534,16 @@ void GlDevice::releaseTexture(GpuTexture* gpuTexture)
             return;
         }
     }
+}
+
+int GlDevice::drawOverlay(const Overlay* overlay)
+{
+    if (!overlayHasContent(overlay)) {
+        return 0;
+    }
+    // ImGui puts back every GL state it changes.
+    imguiOverlayDraw(overlay, width, height);
+    return 0;
 }
 
 void GlDevice::setFrameCapture(int on)

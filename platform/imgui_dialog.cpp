@@ -24,12 +24,13 @@ static SDL_Window* dialogWindow = nullptr;
 struct DialogChoices {
     int screen;  // 1001..1005
     int game;    // 1007, 1008 or 1010
+    DialogExtras extras;
 };
 
 // Keyboard focus: Tab and Shift+Tab walk the controls in this order (ImGui
 // of this version tabs only between text fields); arrows move as ImGui does.
 // Each control takes its place in the order as it is drawn.
-static const int focusCount = 11;
+static const int focusCount = 13;
 static const int playFocusIndex = 8;
 static const int instructionsFocusIndex = 10;
 static ImGuiID focusIds[focusCount];
@@ -150,6 +151,21 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
     if (button("Instructions", 150, 128, top) && onInstructions) {
         onInstructions();
     }
+
+    // After Instructions in the Tab order, so the original controls keep theirs.
+    static const char* const tables[] = {"7 ft bar", "9 ft pool", "12 ft snooker"};
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 46 * unitY));
+    ImGui::TextUnformatted("Table");
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 56 * unitY));
+    ImGui::SetNextItemWidth(62 * unitX);
+    ImGui::Combo("##table", &choices->extras.table, tables, 3);
+    takeFocusPlace();
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 76 * unitY));
+    bool preview = choices->extras.aimPreview != 0;
+    if (ImGui::Checkbox("Aim preview", &preview)) {
+        choices->extras.aimPreview = preview ? 1 : 0;
+    }
+    takeFocusPlace();
     ImGui::End();
     return outcome;
 }
@@ -233,10 +249,15 @@ static int validScreen(int id) { return id >= 1001 && id <= 1005; }
 static int validGame(int id) { return id == 1007 || id == 1008 || id == 1010; }
 
 int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameChoice,
-                              void (*onInstructions)(), char* error, unsigned errorSize)
+                              DialogExtras* extras, void (*onInstructions)(), char* error,
+                              unsigned errorSize)
 {
     DialogChoices choices = {validScreen(*screenChoice) ? *screenChoice : 1001,
-                             validGame(*gameChoice) ? *gameChoice : 1008};
+                             validGame(*gameChoice) ? *gameChoice : 1008, DialogExtras{0, 0}};
+    if (extras) {
+        choices.extras.table = extras->table >= 0 && extras->table <= 2 ? extras->table : 0;
+        choices.extras.aimPreview = extras->aimPreview ? 1 : 0;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::snprintf(error, errorSize, "cannot open a display: %s", SDL_GetError());
         return dialogQuit;
@@ -359,6 +380,9 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
     if (outcome == dialogPlay) {
         *screenChoice = choices.screen;
         *gameChoice = choices.game;
+        if (extras) {
+            *extras = choices.extras;
+        }
     }
     return outcome;
 }

@@ -89,7 +89,8 @@ void platformMessageBox(const char* caption, const char* text, int)
 
 #include "platform/dialog.h"
 
-int platformRunSettingsDialog(const char*, int*, int*, void (*)(), char* error, unsigned errorSize)
+int platformRunSettingsDialog(const char*, int*, int*, DialogExtras*, void (*)(), char* error,
+                              unsigned errorSize)
 {
     std::snprintf(error, errorSize, "no windows on the null platform");
     return dialogQuit;

@@ -9,8 +9,9 @@ class GraphicsDevice;
 
 // Virtual-key codes of the keys the game uses.
 enum VirtualKey {
-    vkEscape = 27,
-    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkL = 76, vkQ = 81, vkS = 83, vkT = 84, vkW = 87, vkZ = 90,
+    vkShift = 16, vkEscape = 27,
+    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkH = 72, vkL = 76, vkP = 80, vkQ = 81, vkR = 82, vkS = 83,
+    vkT = 84, vkU = 85, vkW = 87, vkZ = 90,
     vkF1 = 112, vkF2 = 113, vkF3 = 114, vkF12 = 123,
 };
 
@@ -21,6 +22,7 @@ enum PlatformEventType {
     platformEventActivate,  // value: 1 gained, 0 lost
     platformEventSize,      // value: 1 minimised or hidden, 0 restored or shown
     platformEventClose,     // the window is being closed
+    platformEventMouseButton,  // a mouse button was pressed
 };
 
 struct PlatformEvent {

@@ -10,7 +10,8 @@ static GpuMesh* asMesh(FakeMesh* fake) { return reinterpret_cast<GpuMesh*>(fake)
 static GpuTexture* asTexture(FakeTexture* fake) { return reinterpret_cast<GpuTexture*>(fake); }
 
 RecordingDevice::RecordingDevice(size_t callCapacity_, size_t objectCapacity_)
-    : droppedCalls(0),
+    : lastOverlay(),
+      droppedCalls(0),
       cooperativeLevelStatus(0),
       resetStatus(0),
       beginSceneStatus(0),
@@ -287,6 +288,13 @@ void RecordingDevice::releaseTexture(GpuTexture* texture)
     }
     fake->released = 1;
     texturesReleased++;
+}
+
+int RecordingDevice::drawOverlay(const Overlay* overlay)
+{
+    record(callDrawOverlay);
+    lastOverlay = *overlay;
+    return 0;
 }
 
 void RecordingDevice::setFrameCapture(int) {}

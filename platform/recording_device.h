@@ -28,6 +28,7 @@ enum RecordedCallKind {
     callCreateTexture,
     callReleaseMesh,
     callReleaseTexture,
+    callDrawOverlay,
 };
 
 // Only the fields of the call's kind are meaningful; the rest are zero.
@@ -80,6 +81,7 @@ public:
     int createTexture(const Image* levels, int levelCount, GpuTexture** out) override;
     void releaseMesh(GpuMesh* mesh) override;
     void releaseTexture(GpuTexture* texture) override;
+    int drawOverlay(const Overlay* overlay) override;
     void setFrameCapture(int on) override;
     int readFrame(Image* out) override;
 
@@ -96,6 +98,8 @@ public:
     int countCalls(int kind) const;
 
     std::vector<RecordedCall> calls;
+    // A copy of the overlay of the latest drawOverlay call.
+    Overlay lastOverlay;
     size_t droppedCalls;
 
     // Statuses the next calls return; 0 by default.

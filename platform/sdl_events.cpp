@@ -20,6 +20,8 @@ int sdlVirtualKey(SDL_Scancode scancode)
     }
     switch (scancode) {
     case SDL_SCANCODE_ESCAPE: return vkEscape;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return vkShift;
     case SDL_SCANCODE_RETURN: return 13;
     case SDL_SCANCODE_SPACE: return 32;
     case SDL_SCANCODE_TAB: return 9;
@@ -79,6 +81,9 @@ int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
         event->alt = (e->key.keysym.mod & KMOD_ALT) ? 1 : 0;
         return 1;
     }
+    case SDL_MOUSEBUTTONDOWN:
+        setEvent(event, platformEventMouseButton, e->button.button);
+        return 1;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:

@@ -2,6 +2,7 @@
 
 #include "common/status.h"
 #include "platform/device.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
@@ -146,6 +147,11 @@ int renderFrame()
             drawCue();
         }
         drawRoom();
+        // After the balls: the preview's lines lie over them.
+        projectPreview(&viewMatrix, &projectionMatrix);
+        if (overlayHasContent(&overlay)) {
+            graphicsDevice->drawOverlay(&overlay);
+        }
         graphicsDevice->endScene();
     }
     graphicsDevice->present();

@@ -5,6 +5,7 @@
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
+#include "shell/replay.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
 
@@ -28,6 +29,10 @@ void stepWorld()
 int playFrame()
 {
     measureFrame();
-    stepWorld();
+    if (replayActive) {
+        stepReplay();
+    } else {
+        stepWorld();
+    }
     return renderFrame();
 }

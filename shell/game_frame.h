@@ -4,5 +4,6 @@
 // Steps the game's world by frameSeconds with the mouse's cue values and
 // plays what happened, in order.
 void stepWorld();
-// measureFrame, stepWorld, renderFrame; renderFrame's status.
+// measureFrame, stepWorld (or the replay's step), renderFrame; renderFrame's
+// status.
 int playFrame();

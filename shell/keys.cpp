@@ -3,6 +3,7 @@
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "shell/assists.h"
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
@@ -31,6 +32,9 @@ static void changeGame(GameType type)
 
 void handleKeyDown(int key)
 {
+    if (handleAssistKeyDown(key)) {
+        return;
+    }
     switch (key) {
     case vkEscape:
         postQuit();
@@ -86,6 +90,9 @@ void handleKeyDown(int key)
 
 void handleKeyUp(int key)
 {
+    if (handleAssistKeyUp(key)) {
+        return;
+    }
     switch (key) {
     case vkA:
         elevateKeyHeld = 0;

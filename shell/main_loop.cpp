@@ -3,10 +3,12 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/assists.h"
 #include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
+#include "shell/replay.h"
 #include "shell/script.h"
 #include "shell/state_dump.h"
 
@@ -35,9 +37,13 @@ void handleEvent(const PlatformEvent* event)
     case platformEventClose:
         postQuit();
         break;
+    case platformEventMouseButton:
+        endReplay();
+        break;
     case platformEventKeyDown:
         // Alt combinations are system keys, which the game leaves alone.
-        if (!event->alt) {
+        // A held switch of an assist switches once.
+        if (!event->alt && !(event->repeat && isAssistToggleKey(event->key))) {
             recordKeyEvent(event->key, 1);
             handleKeyDown(event->key);
         }
@@ -58,7 +64,9 @@ int32_t drawLastFrameOnly = 0;
 static void runFrame(int last)
 {
     drawingSkipped = drawLastFrameOnly && !last;
+    assistsBeforeFrame();
     playFrame();
+    assistsAfterFrame();
     frameCount++;
 }
 
@@ -96,7 +104,9 @@ static void flushFrameKeys()
 
 static void queueFrameKey(const PlatformEvent* event)
 {
-    if (event->alt) {
+    // A held switch of an assist switches once.
+    if (event->alt || (event->type == platformEventKeyDown && event->repeat &&
+                       isAssistToggleKey(event->key))) {
         return;
     }
     if (frameKeyCount == maxScriptKeys) {

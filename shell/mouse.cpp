@@ -5,6 +5,7 @@
 #include "common/status.h"
 #include "platform/platform.h"
 #include "shell/app.h"
+#include "shell/assists.h"
 #include "tabledata/tables.h"
 
 float cueOffset = 0.0f;
@@ -24,6 +25,10 @@ int initMouse()
 
 void applyMouseReading(float dx, float dy)
 {
+    if (fineAimHeld) {
+        dx *= fineAimShare;
+        dy *= fineAimShare;
+    }
     if (zoomKeyHeld) {
         cameraYawDelta = 0.0f;
         cameraHeightDelta = 0.0f;

@@ -25,6 +25,16 @@ static const char* const helpText =
     "  --data DIR             the game data directory (default: the working\n"
     "                         directory when it holds the data, else the\n"
     "                         installed data)\n"
+    "  --no-settings          neither read nor write the remembered settings\n"
+    "                         ($XDG_CONFIG_HOME/baize/settings.ini)\n"
+    "  --assist LIST          switch assists on: preview, meter, help, comma\n"
+    "                         separated (a headless run starts with none)\n"
+    "\n"
+    "Keys: mouse turns the camera; hold Z zoom, A cue height, S stroke,\n"
+    "  Shift fine aim. P aim preview, R replay, U undo, H help and status,\n"
+    "  F12 screenshot, F1/F2/F3 game, T table, C cloth, Q cue, B look,\n"
+    "  G reverse pockets, W wire frame, Escape quit. Input files name them\n"
+    "  +P -P, +LShift, +F12 and so on.\n"
     "\n"
     "Testing and sharing shots:\n"
     "  --headless             draw off screen: no window, no dialog, messages on stderr\n"
@@ -74,6 +84,28 @@ static int parseSize(const char* text, int* width, int* height)
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     return 1;
+}
+
+static int parseAssists(const char* list, Options* out)
+{
+    const char* p = list;
+    while (*p) {
+        const size_t length = std::strcspn(p, ",");
+        if (length == 7 && !std::strncmp(p, "preview", 7)) {
+            out->assistPreview = 1;
+        } else if (length == 5 && !std::strncmp(p, "meter", 5)) {
+            out->assistMeter = 1;
+        } else if (length == 4 && !std::strncmp(p, "help", 4)) {
+            out->assistHelp = 1;
+        } else {
+            return 0;
+        }
+        p += length;
+        if (*p == ',') {
+            p++;
+        }
+    }
+    return p != list;
 }
 
 int parseOptions(int argc, char** argv, Options* out)
@@ -172,6 +204,13 @@ int parseOptions(int argc, char** argv, Options* out)
                 return fail("--dt needs seconds between 0 and 10", value);
             }
             out->fixedDt = dt;
+            i++;
+        } else if (!std::strcmp(arg, "--no-settings")) {
+            out->noSettings = 1;
+        } else if (!std::strcmp(arg, "--assist")) {
+            if (!needValue() || !parseAssists(value, out)) {
+                return fail("--assist needs a list of preview, meter, help", value);
+            }
             i++;
         } else if (!std::strcmp(arg, "--draw-last")) {
             out->drawLastOnly = 1;

@@ -16,6 +16,10 @@ struct Options {
     int width, height;         // --size, 0 when not given
     int64_t frames;            // --frames, -1 when not given
     float fixedDt;             // --dt, -1 when not given
+    int noSettings;            // --no-settings
+    int assistPreview;         // --assist: 1 switches one on
+    int assistMeter;
+    int assistHelp;
     int checkData;
     int bench;
     int drawLastOnly;          // --draw-last

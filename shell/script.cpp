@@ -23,6 +23,11 @@ int keyCodeFromName(const char* name, size_t length)
     if (length == 6 && !strncasecmp(name, "Escape", 6)) {
         return 27;
     }
+    // Either Shift is the one shift key of the game.
+    if ((length == 6 && (!strncasecmp(name, "LShift", 6) || !strncasecmp(name, "RShift", 6))) ||
+        (length == 5 && !strncasecmp(name, "Shift", 5))) {
+        return 16;
+    }
     if ((length == 2 || length == 3) && (name[0] == 'F' || name[0] == 'f')) {
         int n = 0;
         for (size_t i = 1; i < length; i++) {
@@ -45,6 +50,9 @@ const char* keyNameFromCode(int code)
     }
     if (code == 27) {
         return "Escape";
+    }
+    if (code == 16) {
+        return "LShift";
     }
     if (code >= 112 && code <= 123) {
         return functionNames[code - 112];
@@ -112,7 +120,7 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
             }
             const int code = keyCodeFromName(name, length);
             if (!code) {
-                *problem = "unknown key name (A-Z, Escape, F1-F12)";
+                *problem = "unknown key name (A-Z, Escape, LShift, F1-F12)";
                 return 0;
             }
             if (line->keyCount == maxScriptKeys) {

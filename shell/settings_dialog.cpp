@@ -6,6 +6,9 @@
 #include "common/status.h"
 #include "platform/dialog.h"
 #include "shell/app.h"
+#include "shell/assists.h"
+#include "shell/settings.h"
+#include "tabledata/tables.h"
 #include "simulation/balls.h"
 
 char instructionsText[instructionsSize];
@@ -55,14 +58,23 @@ static void showInstructions()
 
 int runSettingsDialog()
 {
-    int screenChoice = idFullscreenCurrent;
-    int gameChoice = idFifteenBall;
+    // The remembered choices, or the original defaults: full screen in the
+    // current mode, fifteen-ball, table 0.
+    int screenChoice = settings.screenChoice;
+    int gameChoice = settings.gameChoice;
+    DialogExtras extras = {settings.tableChoice, settings.aimPreview};
     readInstructions();
     char error[256] = "";
     const char* title = "Baize " BAIZE_VERSION " - Settings";
-    if (platformRunSettingsDialog(title, &screenChoice, &gameChoice, showInstructions, error,
-                                  sizeof error) == dialogPlay) {
+    if (platformRunSettingsDialog(title, &screenChoice, &gameChoice, &extras, showInstructions,
+                                  error, sizeof error) == dialogPlay) {
         applyDialogPlay(screenChoice, gameChoice);
+        settings.screenChoice = screenChoice;
+        settings.gameChoice = gameChoice;
+        settings.tableChoice = extras.table;
+        settings.aimPreview = extras.aimPreview;
+        tableIndex = extras.table;
+        aimPreviewOn = extras.aimPreview;
         return 0;
     }
     quitRequested = 1;

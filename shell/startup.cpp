@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/assists.h"
 #include "shell/bench.h"
 #include "shell/check.h"
 #include "shell/data_dir.h"
@@ -24,7 +25,9 @@
 #include "shell/pad_script.h"
 #include "shell/output_files.h"
 #include "shell/recording_setup.h"
+#include "shell/screenshot_key.h"
 #include "shell/script.h"
+#include "shell/settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/state_dump.h"
 #include "simulation/balls.h"
@@ -109,7 +112,10 @@ static void applyCommandLineChoices()
     windowed = options.windowedChoice == 1 ? 1 : 0;
     fullscreenWidth = options.fullscreenWidth;
     fullscreenHeight = options.fullscreenHeight;
-    world.gameType = options.gameChoice ? options.gameChoice : 15;
+    world.gameType = options.gameChoice ? options.gameChoice
+                     : settings.gameChoice == idNineBall ? 9
+                     : settings.gameChoice == idSnooker  ? 21
+                                                         : 15;
     if (options.headless) {
         windowed = 1;
     }
@@ -195,6 +201,7 @@ static int runLoops()
     }
     if (options.screenshotPath[0]) {
         graphicsDevice->setFrameCapture(1);
+        captureAlwaysOn = 1;
     }
     frameTimeOverride = options.fixedDt;
     drawLastFrameOnly = options.drawLastOnly;
@@ -251,8 +258,46 @@ void releaseAll()
     platformDestroyMainWindow();
 }
 
+// The remembered settings, except in headless runs: those are tests and
+// pictures of the game as it is, independent of the machine, with every
+// assist off unless --assist asks for one.
+static void loadRememberedSettings()
+{
+    defaultSettings(&settings);
+    settingsInUse = !options.noSettings && !options.headless;
+    char path[maxPathLength];
+    if (settingsInUse && settingsPath(path, sizeof path) == 0) {
+        loadSettings(path, &settings);
+    }
+}
+
+static void startAssists()
+{
+    if (!options.headless) {
+        applySettings(&settings);
+        tableIndex = settings.tableChoice;
+        hintOn = 1;
+        hintSecondsLeft = hintSeconds;
+    }
+    aimPreviewOn |= options.assistPreview;
+    strengthMeterOn |= options.assistMeter;
+    helpShown |= options.assistHelp;
+}
+
+static void saveRememberedSettings()
+{
+    char path[maxPathLength];
+    if (settingsInUse && settingsPath(path, sizeof path) == 0) {
+        collectSettings(&settings);
+        saveSettings(path, &settings);
+    }
+}
+
 int runGame()
 {
+    if (!getcwd(launchDirectory, sizeof launchDirectory)) {
+        std::strcpy(launchDirectory, ".");
+    }
     if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.padScriptPath) ||
         !makeAbsolute(options.recordPath) ||
         !makeAbsolute(options.screenshotPath) || !makeAbsolute(options.statePath) ||
@@ -268,6 +313,8 @@ int runGame()
         reportError("cannot start: %s", error);
         return 1;
     }
+    loadRememberedSettings();
+    startAssists();
     if (options.skipDialog) {
         applyCommandLineChoices();
     } else if (runSettingsDialog() != 0) {
@@ -307,6 +354,7 @@ int runGame()
             updateMouseAcquisition();
         }
         ok = options.bench ? runBench() == 0 : runLoops();
+        saveRememberedSettings();
     }
     releaseAll();
     platformShutdown();

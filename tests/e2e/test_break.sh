@@ -5,11 +5,11 @@
 . "$(dirname "$0")/lib.sh"
 
 for game in 9 15 snooker; do
-    "$GAME" --headless --size 160x120 --game $game --data "$DATA" --frames 2 \
+    "$GAME" --no-settings --headless --size 160x120 --game $game --data "$DATA" --frames 2 \
         --state "$WORK/start-$game.json" || fail "start of $game"
     for rate in 60 500; do
         out="$WORK/break-$game-$rate.json"
-        "$GAME" --headless --size 160x120 --game $game --data "$DATA" --draw-last \
+        "$GAME" --no-settings --headless --size 160x120 --game $game --data "$DATA" --draw-last \
             --input "$INPUTS/break$rate.txt" --state "$out" || fail "break $game at $rate fps"
         python3 - "$WORK/start-$game.json" "$out" "$DATA/tables/table0.txt" "$game@$rate" <<'PY'
 import json, math, re, sys

@@ -1,7 +1,7 @@
 # --check-data: silent on the shipped data, specific on broken copies.
 . "$(dirname "$0")/lib.sh"
 
-"$GAME" --check-data --data "$DATA" >"$WORK/out.txt" 2>&1 || fail "shipped data: $(cat "$WORK/out.txt")"
+"$GAME" --no-settings --check-data --data "$DATA" >"$WORK/out.txt" 2>&1 || fail "shipped data: $(cat "$WORK/out.txt")"
 
 # A cushion chain listed the wrong way round, and a pocket out of reach.
 cp -r "$DATA" "$WORK/bad"
@@ -16,7 +16,7 @@ t = open(sys.argv[2]).read().split("\n")
 t[3] = "0,0.9"
 open(sys.argv[2], "w").write("\n".join(t))
 PY
-if "$GAME" --check-data --data "$WORK/bad" >"$WORK/bad.txt" 2>&1; then
+if "$GAME" --no-settings --check-data --data "$WORK/bad" >"$WORK/bad.txt" 2>&1; then
     fail "broken data passed the check"
 fi
 grep -q "tables/cush0.txt:[0-9]*:" "$WORK/bad.txt" || fail "the reversed chain is not reported: $(cat "$WORK/bad.txt")"
@@ -25,7 +25,7 @@ grep -q "tables/table0.txt:4:" "$WORK/bad.txt" || fail "the unreachable pocket i
 # A missing model.
 cp -r "$DATA" "$WORK/nomodel"
 rm "$WORK/nomodel/balls/5ball.x"
-if "$GAME" --check-data --data "$WORK/nomodel" >"$WORK/nomodel.txt" 2>&1; then
+if "$GAME" --no-settings --check-data --data "$WORK/nomodel" >"$WORK/nomodel.txt" 2>&1; then
     fail "a missing model passed the check"
 fi
 grep -q "balls/5ball.x" "$WORK/nomodel.txt" || fail "the missing model is not named: $(cat "$WORK/nomodel.txt")"

@@ -5,7 +5,7 @@
 start_xvfb
 
 # Escape in the dialog: exit 0, no game ran.
-"$GAME" --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
+"$GAME" --no-settings --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
 pid=$!
 dialog=$(find_window Settings) || { kill $pid; fail "no dialog: $(cat "$WORK/err1.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
@@ -20,7 +20,7 @@ wait $pid || fail "exit status $? after Escape in the dialog"
 grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
 
 # Enter: Play with the defaults, full screen in the current mode, fifteen-ball.
-"$GAME" --data "$DATA" --state "$WORK/play.json" --record "$WORK/rec.txt" 2>"$WORK/err2.txt" &
+"$GAME" --no-settings --data "$DATA" --state "$WORK/play.json" --record "$WORK/rec.txt" 2>"$WORK/err2.txt" &
 pid=$!
 dialog=$(find_window Settings) || { kill $pid; fail "no dialog: $(cat "$WORK/err2.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true

@@ -4,7 +4,7 @@
 
 cp "$INPUTS/corner_pocket.txt" "$WORK/shot.txt"
 printf '0.0166667 0 0 *120\n' >>"$WORK/shot.txt"
-"$GAME" --headless --size 160x120 --game 9 --data "$DATA" --input "$WORK/shot.txt" \
+"$GAME" --no-settings --headless --size 160x120 --game 9 --data "$DATA" --input "$WORK/shot.txt" \
     --state "$WORK/s.json" || fail "the pocket shot"
 expect_state "$WORK/s.json" 's["sounds"]["pot"] >= 1 and s["sounds"]["strike"] == 1' "no pot sound"
 expect_state "$WORK/s.json" \

@@ -6,13 +6,13 @@
 for table in 0 1 2; do
     for game in 9 15 snooker; do
         shot="$WORK/t$table-$game.png"
-        "$GAME" --headless --size 320x240 --table $table --game $game --data "$DATA" --frames 2 \
+        "$GAME" --no-settings --headless --size 320x240 --table $table --game $game --data "$DATA" --frames 2 \
             --screenshot "$shot" || fail "table $table game $game"
         probe table "$shot" || fail "table $table game $game"
     done
 done
 printf '0.016 0 0 +C\n0.016 0 0\n' >"$WORK/cloth.txt"
-"$GAME" --headless --size 320x240 --game 15 --data "$DATA" --input "$WORK/cloth.txt" \
+"$GAME" --no-settings --headless --size 320x240 --game 15 --data "$DATA" --input "$WORK/cloth.txt" \
     --screenshot "$WORK/red.png" || fail "cloth key"
 probe cloth "$WORK/red.png" || fail "cloth key"
 echo "screenshots: ok"

@@ -3,7 +3,7 @@
 
 cp -r "$DATA" "$WORK/data"
 rm "$WORK/data/sounds/bounce.wav"
-"$GAME" --headless --size 160x120 --game 15 --data "$WORK/data" --input "$INPUTS/break60.txt" \
+"$GAME" --no-settings --headless --size 160x120 --game 15 --data "$WORK/data" --input "$INPUTS/break60.txt" \
     --frames 300 --state "$WORK/s.json" 2>"$WORK/err.txt" || fail "exit status $?"
 [ "$(grep -c "Audio Media not found, no sound." "$WORK/err.txt")" -eq 1 ] \
     || fail "wanted the warning once: $(cat "$WORK/err.txt")"

@@ -3,7 +3,7 @@
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
-"$GAME" --windowed --game 15 --data "$DATA" --state "$WORK/s.json" --record "$WORK/rec.txt" \
+"$GAME" --no-settings --windowed --game 15 --data "$DATA" --state "$WORK/s.json" --record "$WORK/rec.txt" \
     --screenshot "$WORK/window.png" \
     2>"$WORK/err.txt" &
 pid=$!

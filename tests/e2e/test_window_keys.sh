@@ -4,7 +4,7 @@
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
-"$GAME" --windowed --game 15 --data "$DATA" --record "$WORK/rec.txt" --state "$WORK/s.json" \
+"$GAME" --no-settings --windowed --game 15 --data "$DATA" --record "$WORK/rec.txt" --state "$WORK/s.json" \
     2>"$WORK/err.txt" &
 pid=$!
 win=$(find_window) || { kill $pid; fail "no window: $(cat "$WORK/err.txt")"; }
@@ -62,7 +62,7 @@ print("window keys: longest frame %.2f s of %d frames" % (max(dts), len(dts)))
 sys.exit(0 if max(dts) >= 3.0 else 1)
 PY
 # The live recording replays to the same state.
-"$GAME" --headless --size 160x120 --game 15 --data "$DATA" --input "$WORK/rec.txt" \
+"$GAME" --no-settings --headless --size 160x120 --game 15 --data "$DATA" --input "$WORK/rec.txt" \
     --state "$WORK/replay.json" || fail "replay"
 cmp "$WORK/s.json" "$WORK/replay.json" || fail "the replay of a live session differs"
 echo "window keys: ok"

@@ -52,7 +52,8 @@ TEST(SettingsDialog, KeysEndItAndACloseRequestDoesNot)
         int game = c.startGame;
         char error[256] = "";
         const int outcome =
-            platformRunSettingsDialog("Baize", &screen, &game, nullptr, error, sizeof error);
+            platformRunSettingsDialog("Baize", &screen, &game, nullptr, nullptr, error,
+                                      sizeof error);
         EXPECT_STREQ(error, "") << c.name;
         EXPECT_EQ(outcome, c.outcome) << c.name;
         EXPECT_EQ(screen, c.screen) << c.name;

@@ -28,7 +28,8 @@ TEST(SdlKeys, ScancodesMapToVirtualKeys)
         {SDL_SCANCODE_A, vkA}, {SDL_SCANCODE_Z, vkZ}, {SDL_SCANCODE_S, vkS},
         {SDL_SCANCODE_W, vkW}, {SDL_SCANCODE_ESCAPE, vkEscape}, {SDL_SCANCODE_F1, vkF1},
         {SDL_SCANCODE_F3, vkF3}, {SDL_SCANCODE_F12, vkF12}, {SDL_SCANCODE_1, '1'},
-        {SDL_SCANCODE_9, '9'}, {SDL_SCANCODE_0, '0'}, {SDL_SCANCODE_LSHIFT, 0},
+        {SDL_SCANCODE_9, '9'}, {SDL_SCANCODE_0, '0'}, {SDL_SCANCODE_LSHIFT, vkShift},
+        {SDL_SCANCODE_RSHIFT, vkShift}, {SDL_SCANCODE_P, vkP}, {SDL_SCANCODE_LCTRL, 0},
         {SDL_SCANCODE_LALT, 0}, {SDL_SCANCODE_UP, 0},
     };
     for (const Case& c : cases) {
@@ -61,7 +62,7 @@ TEST(SdlKeys, KeyEventsCarryCodeRepeatAndAlt)
         EXPECT_EQ(got.repeat, c.want.repeat);
         EXPECT_EQ(got.alt, c.want.alt);
     }
-    const SDL_Event ignored = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, 0);
+    const SDL_Event ignored = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL, 0);
     PlatformEvent got = {};
     EXPECT_EQ(sdlTranslateEvent(&ignored, &got), 0);
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "common/status.h"
 #include "shell/app.h"
+#include "shell/assists.h"
 #include "shell/mouse.h"
 #include "tabledata/tables.h"
 
@@ -25,7 +28,7 @@ protected:
         cameraYawDelta = 7.0f;
         cameraHeightDelta = 8.0f;
     }
-    void TearDown() override { zoomKeyHeld = elevateKeyHeld = strokeKeyHeld = 0; }
+    void TearDown() override { zoomKeyHeld = elevateKeyHeld = strokeKeyHeld = fineAimHeld = 0; }
 };
 
 TEST_F(Mouse, KeysChooseOneModeInPrecedence)
@@ -53,6 +56,30 @@ TEST_F(Mouse, KeysChooseOneModeInPrecedence)
         EXPECT_EQ(strokeSpeed, c.speed) << mode;
         EXPECT_EQ(cameraYawDelta, c.yaw) << mode;
         EXPECT_EQ(cameraHeightDelta, c.height) << mode;
+    }
+}
+
+TEST_F(Mouse, ShiftMakesEveryModeMoveOneFifth)
+{
+    // dx = 15, dy = 50 with Shift moves as dx = 3, dy = 10 without.
+    const int modes[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    for (const auto& m : modes) {
+        float plain[6], fine[6];
+        for (int shift = 0; shift < 2; shift++) {
+            SetUp();
+            zoomKeyHeld = m[0];
+            elevateKeyHeld = m[1];
+            strokeKeyHeld = m[2];
+            fineAimHeld = shift;
+            applyMouseReading(shift ? 15.0f : 3.0f, shift ? 50.0f : 10.0f);
+            float* out = shift ? fine : plain;
+            const float values[6] = {cameraDistance, cueElevation,  cueOffset,
+                                     strokeSpeed,    cameraYawDelta, cameraHeightDelta};
+            std::copy(values, values + 6, out);
+        }
+        for (int i = 0; i < 6; i++) {
+            EXPECT_FLOAT_EQ(fine[i], plain[i]) << "mode " << m[0] << m[1] << m[2] << " value " << i;
+        }
     }
 }
 

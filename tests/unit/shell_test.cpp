@@ -136,7 +136,7 @@ TEST(Script, LinesKeysRepeatsAndErrors)
               "# comment\n"
               "0.016 0 0 *120\n"
               "\n"
-              "0.02 -3 40 +S +f2 -Escape  # trailing comment\r\n"
+              "0.02 -3 40 +S +f2 -Escape +LShift -P +F12  # trailing comment\r\n"
               "0 0 0\n");
     Script script;
     ASSERT_EQ(loadScript("good.txt", &script), 0);
@@ -146,10 +146,13 @@ TEST(Script, LinesKeysRepeatsAndErrors)
     const ScriptLine& keys = script.lines[1];
     EXPECT_EQ(keys.dx, -3);
     EXPECT_EQ(keys.dy, 40);
-    ASSERT_EQ(keys.keyCount, 3);
+    ASSERT_EQ(keys.keyCount, 6);
     EXPECT_EQ(keys.keys[0], vkS);
     EXPECT_EQ(keys.keys[1], vkF2);
     EXPECT_EQ(keys.keys[2], -vkEscape);
+    EXPECT_EQ(keys.keys[3], vkShift);
+    EXPECT_EQ(keys.keys[4], -vkP);
+    EXPECT_EQ(keys.keys[5], vkF12);
 
     struct Bad {
         std::string text;
@@ -158,7 +161,7 @@ TEST(Script, LinesKeysRepeatsAndErrors)
         {"0.016 0\n", "bad.txt:1:"},
         {"0.016 0 0\nx 0 0\n", "bad.txt:2:"},
         {"-1 0 0\n", "frame time"},
-        {"0.016 0 0 +Shift\n", "unknown key"},
+        {"0.016 0 0 +Ctrl\n", "unknown key"},
         {"0.016 0 0 *0\n", "repeat"},
         {"0.016 0 0 S\n", "+KEY"},
         {std::string("0.016 0 0\n0.016\0 0 0\n", 21), "bad.txt:2: NUL byte"},

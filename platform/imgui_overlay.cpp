@@ -1,0 +1,150 @@
+// The overlay drawn with Dear ImGui on the device's own GL context. ImGui is
+// started the first time there is something to draw, so a game that never
+// shows an overlay never touches it. No input reaches ImGui: the overlay is
+// a picture, the game keeps the keyboard and the mouse.
+#include "platform/imgui_overlay.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cstdio>
+
+static int started = 0;
+
+static void ensureStarted()
+{
+    if (started) {
+        return;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplOpenGL3_Init("#version 330");
+    started = 1;
+}
+
+static const ImGuiWindowFlags panelFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize |
+    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+
+// A borderless text window pinned at a corner: pivot (0,0) top left, (1,1)
+// bottom right.
+static void textPanel(const char* name, float x, float y, float pivotX, float pivotY,
+                      const char* const* lines, int lineCount)
+{
+    ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always, ImVec2(pivotX, pivotY));
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGui::Begin(name, nullptr, panelFlags);
+    for (int i = 0; i < lineCount; i++) {
+        ImGui::TextUnformatted(lines[i]);
+    }
+    ImGui::End();
+}
+
+static void drawMeter(const OverlayMeter* meter, float width, float height)
+{
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const float barWidth = width * 0.3f;
+    const float barHeight = 10.0f;
+    const float left = (width - barWidth) * 0.5f;
+    const float top = height - 44.0f;  // above the status line
+    const float scale = meter->fullScale > 0.0f ? meter->fullScale : 1.0f;
+    float share = meter->speed / scale;
+    share = share < 0.0f ? 0.0f : share > 1.0f ? 1.0f : share;
+    draw->AddRectFilled(ImVec2(left, top), ImVec2(left + barWidth, top + barHeight),
+                        IM_COL32(0, 0, 0, 150));
+    // Green for a gentle stroke through yellow to red for a break.
+    const int red = static_cast<int>(255.0f * (share < 0.5f ? share * 2.0f : 1.0f));
+    const int green = static_cast<int>(255.0f * (share < 0.5f ? 1.0f : 2.0f - share * 2.0f));
+    draw->AddRectFilled(ImVec2(left, top), ImVec2(left + barWidth * share, top + barHeight),
+                        IM_COL32(red, green, 40, 230));
+    draw->AddRect(ImVec2(left, top), ImVec2(left + barWidth, top + barHeight),
+                  IM_COL32(255, 255, 255, 200));
+    if (meter->mark >= 0.0f) {
+        float at = meter->mark / scale;
+        at = at > 1.0f ? 1.0f : at;
+        const float x = left + barWidth * at;
+        draw->AddLine(ImVec2(x, top - 3.0f), ImVec2(x, top + barHeight + 3.0f),
+                      IM_COL32(255, 255, 255, 255), 2.0f);
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "%.1f m/s", static_cast<double>(meter->speed));
+    draw->AddText(ImVec2(left + barWidth + 6.0f, top - 2.0f), IM_COL32(255, 255, 255, 255), label);
+}
+
+static void drawPreview(const OverlayPreview* preview, float w, float h)
+{
+    // Under the panels: the background list is drawn before every window.
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    const ImU32 light = IM_COL32(255, 255, 255, 190);
+    ImVec2 points[overlayPathPoints];
+    const int count = preview->pathCount < overlayPathPoints ? preview->pathCount
+                                                              : overlayPathPoints;
+    for (int i = 0; i < count; i++) {
+        points[i] = ImVec2(preview->path[i][0] * w, preview->path[i][1] * h);
+    }
+    if (count >= 2) {
+        draw->AddPolyline(points, count, light, ImDrawFlags_None, 1.5f);
+    }
+    if (preview->ghostShown && preview->ghostRadius > 0.0f) {
+        draw->AddCircle(ImVec2(preview->ghostX * w, preview->ghostY * h),
+                        preview->ghostRadius * w, light, 0, 1.5f);
+    }
+    if (preview->objectLineShown) {
+        draw->AddLine(ImVec2(preview->objectLine[0] * w, preview->objectLine[1] * h),
+                      ImVec2(preview->objectLine[2] * w, preview->objectLine[3] * h),
+                      IM_COL32(255, 240, 160, 220), 1.5f);
+    }
+}
+
+void imguiOverlayDraw(const Overlay* overlay, int width, int height)
+{
+    ensureStarted();
+    ImGuiIO& io = ImGui::GetIO();
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    io.DisplaySize = ImVec2(w, h);
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+
+    drawPreview(&overlay->preview, w, h);
+    if (overlay->helpLineCount > 0) {
+        const char* lines[overlayHelpLines];
+        const int count = overlay->helpLineCount < overlayHelpLines ? overlay->helpLineCount
+                                                                    : overlayHelpLines;
+        for (int i = 0; i < count; i++) {
+            lines[i] = overlay->help[i];
+        }
+        textPanel("##help", 8.0f, 8.0f, 0.0f, 0.0f, lines, count);
+    }
+    if (overlay->status[0]) {
+        const char* line = overlay->status;
+        textPanel("##status", 4.0f, h - 4.0f, 0.0f, 1.0f, &line, 1);
+    }
+    if (overlay->hint[0]) {
+        const char* line = overlay->hint;
+        textPanel("##hint", w - 4.0f, h - 4.0f, 1.0f, 1.0f, &line, 1);
+    }
+    if (overlay->meter.shown) {
+        drawMeter(&overlay->meter, w, h);
+    }
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void imguiOverlayStop()
+{
+    if (!started) {
+        return;
+    }
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+    started = 0;
+}
