@@ -8,6 +8,7 @@ enum DialogOutcome { dialogQuit = 0, dialogPlay = 1 };
 struct DialogExtras {
     int table;       // 0 .. 2
     int aimPreview;  // check box
+    int look;        // 0 classic, 1 enhanced
 };
 
 // Shows the dialog modally before any other window exists, starting from the

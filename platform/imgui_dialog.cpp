@@ -166,6 +166,13 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
         choices->extras.aimPreview = preview ? 1 : 0;
     }
     takeFocusPlace();
+    static const char* const looks[] = {"Classic", "Enhanced"};
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 92 * unitY));
+    ImGui::TextUnformatted("Look");
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 102 * unitY));
+    ImGui::SetNextItemWidth(62 * unitX);
+    ImGui::Combo("##look", &choices->extras.look, looks, 2);
+    takeFocusPlace();
     ImGui::End();
     return outcome;
 }
@@ -253,10 +260,11 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
                               unsigned errorSize)
 {
     DialogChoices choices = {validScreen(*screenChoice) ? *screenChoice : 1001,
-                             validGame(*gameChoice) ? *gameChoice : 1008, DialogExtras{0, 0}};
+                             validGame(*gameChoice) ? *gameChoice : 1008, DialogExtras{0, 0, 1}};
     if (extras) {
         choices.extras.table = extras->table >= 0 && extras->table <= 2 ? extras->table : 0;
         choices.extras.aimPreview = extras->aimPreview ? 1 : 0;
+        choices.extras.look = extras->look == 0 ? 0 : 1;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::snprintf(error, errorSize, "cannot open a display: %s", SDL_GetError());

@@ -43,7 +43,7 @@ static const char* const helpText[] = {
     "",
     "F1 fifteen-ball   F2 nine-ball   F3 snooker",
     "T table   C cloth   Q cue   B fifteen-ball look",
-    "G pockets throw balls up   W wire frame   Escape quit",
+    "G pockets throw balls up   W wire frame   L look   Escape quit",
     "",
     "Gamepad: left stick turn and raise the camera, right stick zoom",
     "LB / RB lower / raise the cue",

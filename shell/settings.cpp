@@ -26,6 +26,7 @@ void defaultSettings(Settings* out)
     out->cloth = 1;
     out->cue = 0;
     out->ballLook = 0;
+    out->look = renderLook;
     out->aimPreview = 0;
     out->strengthMeter = 1;
     out->help = 0;
@@ -58,6 +59,7 @@ static const NamedValue screenNames[] = {
     {"800x600", idFullscreen800},        {"1024x768", idFullscreen1024},
     {"windowed", idWindowed},
 };
+static const NamedValue lookNames[] = {{"classic", lookClassic}, {"enhanced", lookEnhanced}};
 static const NamedValue gameNames[] = {
     {"9", idNineBall}, {"15", idFifteenBall}, {"snooker", idSnooker}};
 
@@ -76,6 +78,7 @@ static const Field fields[] = {
     {"cloth", &Settings::cloth, nullptr, 0, clothTextureCount - 1},
     {"cue", &Settings::cue, nullptr, 0, cueModelCount - 1},
     {"ballLook", &Settings::ballLook, nullptr, 0, 1},
+    {"look", &Settings::look, lookNames, 2, 0},
     {"aimPreview", &Settings::aimPreview, nullptr, 0, 1},
     {"strengthMeter", &Settings::strengthMeter, nullptr, 0, 1},
     {"help", &Settings::help, nullptr, 0, 1},
@@ -250,6 +253,7 @@ void applySettings(const Settings* in)
     clothIndex = in->cloth;
     cueIndex = in->cue;
     ballScheme = in->ballLook;
+    renderLook = in->look;
     aimPreviewOn = in->aimPreview;
     strengthMeterOn = in->strengthMeter;
     helpShown = in->help;
@@ -260,6 +264,7 @@ void collectSettings(Settings* out)
     out->cloth = clothIndex;
     out->cue = cueIndex;
     out->ballLook = ballScheme;
+    out->look = renderLook;
     out->aimPreview = aimPreviewOn;
     out->strengthMeter = strengthMeterOn;
     out->help = helpShown;

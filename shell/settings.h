@@ -14,6 +14,7 @@ struct Settings {
     int32_t cloth;           // 0 .. 5
     int32_t cue;             // 0 .. 2
     int32_t ballLook;        // fifteen-ball look, as ballScheme
+    int32_t look;            // classic or enhanced, as renderLook
     int32_t aimPreview;      // 0 or 1, each of the switches
     int32_t strengthMeter;
     int32_t help;

@@ -5,6 +5,7 @@
 
 #include "common/status.h"
 #include "platform/dialog.h"
+#include "render/render.h"
 #include "shell/app.h"
 #include "shell/assists.h"
 #include "shell/settings.h"
@@ -62,7 +63,7 @@ int runSettingsDialog()
     // current mode, fifteen-ball, table 0.
     int screenChoice = settings.screenChoice;
     int gameChoice = settings.gameChoice;
-    DialogExtras extras = {settings.tableChoice, settings.aimPreview};
+    DialogExtras extras = {settings.tableChoice, settings.aimPreview, settings.look};
     readInstructions();
     char error[256] = "";
     const char* title = "Baize " BAIZE_VERSION " - Settings";
@@ -75,6 +76,8 @@ int runSettingsDialog()
         settings.aimPreview = extras.aimPreview;
         tableIndex = extras.table;
         aimPreviewOn = extras.aimPreview;
+        settings.look = extras.look;
+        renderLook = extras.look;
         return 0;
     }
     quitRequested = 1;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/status.h"
+#include "render/render.h"
 #include "shell/screenshot_key.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
@@ -34,7 +35,7 @@ bool sameSettings(const Settings& a, const Settings& b)
     return a.screenChoice == b.screenChoice && a.gameChoice == b.gameChoice &&
            a.tableChoice == b.tableChoice && a.cloth == b.cloth && a.cue == b.cue &&
            a.ballLook == b.ballLook && a.aimPreview == b.aimPreview &&
-           a.strengthMeter == b.strengthMeter && a.help == b.help;
+           a.strengthMeter == b.strengthMeter && a.help == b.help && a.look == b.look;
 }
 
 TEST(Settings, RoundTripThroughANewFolder)
@@ -52,6 +53,7 @@ TEST(Settings, RoundTripThroughANewFolder)
     saved.aimPreview = 1;
     saved.strengthMeter = 0;
     saved.help = 1;
+    saved.look = lookClassic;
     ASSERT_EQ(saveSettings(path.c_str(), &saved), 0);
     Settings loaded;
     ASSERT_EQ(loadSettings(path.c_str(), &loaded), 0);
