@@ -28,8 +28,6 @@ grep -q "no game data found (looked in: the working directory, $WORK/lonely/data
 # With a display it is a message box too, and the settings dialog never opens.
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
-export XDG_RUNTIME_DIR="$WORK/xdg"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 (cd "$WORK/empty" && exec "$WORK/lonely/baize" 2>"$WORK/err2.txt") &
 pid=$!
 # SDL's X11 box sets its title as UTF-8 only, which xdotool's name search misses.
