@@ -2,18 +2,9 @@
 // 1-, 4- or 8-bit palettised; rows bottom-up or, with a negative height, top-down.
 #include <cstring>
 
+#include "formats/bytes.h"
 #include "formats/image_internal.h"
 #include "common/status.h"
-
-static uint32_t get16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-static uint32_t get32(const uint8_t* p)
-{
-    return get16(p) | get16(p + 2) << 16;
-}
 
 struct Channel {
     uint32_t mask;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/bytes.h"
 #include "formats/xfile_internal.h"
 
 enum {
@@ -21,16 +22,6 @@ enum {
     tokenSemicolon = 20,
     tokenTemplate = 31,
 };
-
-static uint32_t get16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-static uint32_t get32(const uint8_t* p)
-{
-    return get16(p) | get16(p + 2) << 16;
-}
 
 // Takes n bytes at the read position, or fails naming what was cut short.
 static const uint8_t* take(XLexer* lx, size_t n, const char* what)

@@ -8,14 +8,10 @@
 
 #include <zlib.h>
 
+#include "formats/bytes.h"
 #include "formats/xfile_internal.h"
 
 static const uint32_t maxBlock = 32768;
-
-static uint32_t get16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
 
 static bool fail(char* error, size_t errorSize, const char* name, size_t offset,
                  const char* format, ...) __attribute__((format(printf, 5, 6)));

@@ -88,9 +88,8 @@ static void drawBalls()
                 drawShadow();
             }
         } else {
-            matTranslation(&worldMatrix,
-                           static_cast<float>(k) * ballDiameter - table.tableExtentX * 0.25f,
-                           table.tableHeight - 0.37f, table.tableExtentZ * 0.5f);
+            const Vec3 spot = outOfPlaySpot(table, ballDiameter, k);
+            matTranslation(&worldMatrix, spot.x, spot.y, spot.z);
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             if (k < world.gameType + 1) {
                 drawLitBall(k);

@@ -15,6 +15,7 @@ namespace {
 struct CheckedModel {
     char path[64];
     const char* dir;
+    int table;  // the table it belongs to, or -1
 };
 
 int problem(const char* path, const char* message)
@@ -125,23 +126,22 @@ int checkSound(const char* path)
 
 int checkModelData()
 {
-    CheckedModel models[1 + tableModelCount + 1 + cueModelCount + 23];
+    CheckedModel models[1 + tableModelCount + 1 + cueModelCount + ballModelCount];
     int count = 0;
-    std::snprintf(models[count].path, sizeof models[count].path, "balls/shadow.x");
-    models[count++].dir = "balls";
-    for (int t = 0; t < tableModelCount; t++) {
-        std::snprintf(models[count].path, sizeof models[count].path, "tables/table%d.x", t);
-        models[count++].dir = "tables";
-    }
-    std::snprintf(models[count].path, sizeof models[count].path, "scenes/scene.x");
-    models[count++].dir = "scenes";
-    for (int c = 0; c < cueModelCount; c++) {
-        std::snprintf(models[count].path, sizeof models[count].path, "cues/cue%d.x", c);
-        models[count++].dir = "cues";
-    }
-    for (int b = 0; b < 23; b++) {
-        std::snprintf(models[count].path, sizeof models[count].path, "balls/%dball.x", b);
-        models[count++].dir = "balls";
+    const struct {
+        ModelKind kind;
+        int count;
+    } kinds[] = {{modelShadow, 1},
+                 {modelTable, tableModelCount},
+                 {modelScene, 1},
+                 {modelCue, cueModelCount},
+                 {modelBall, ballModelCount}};
+    for (const auto& k : kinds) {
+        for (int i = 0; i < k.count; i++) {
+            modelPath(models[count].path, sizeof models[count].path, k.kind, i);
+            models[count].table = k.kind == modelTable ? i : -1;
+            models[count++].dir = modelFolder(k.kind);
+        }
     }
 
     int problems = 0;
@@ -159,9 +159,8 @@ int checkModelData()
                 problems += checkTexture(models[i].dir, m.textureName, models[i].path);
             }
         }
-        int t = -1;
-        if (std::sscanf(models[i].path, "tables/table%d.x", &t) == 1) {
-            tableIndex = t;
+        if (models[i].table >= 0) {
+            tableIndex = models[i].table;
             if (loadTableFiles() == 0) {
                 problems += checkTableFit(models[i].path, mesh);
             }
@@ -175,8 +174,7 @@ int checkModelData()
         std::snprintf(name, sizeof name, "cloth%d.jpg", i);
         problems += checkTexture("tables", name, "tables");
     }
-    for (const char* sound : {"sounds/click.wav", "sounds/strike.wav", "sounds/pot.wav",
-                              "sounds/bounce.wav"}) {
+    for (const char* sound : soundFiles) {
         problems += checkSound(sound);
     }
     return problems;

@@ -51,6 +51,15 @@ static int numberedPath(char* path, const char* format, int number)
     return 0;
 }
 
+static int numberedModelPath(char* path, ModelKind kind, int number)
+{
+    if (modelPath(path, maxPath, kind, number) < 0) {
+        reportError("cannot build the path of model %d of %s", number, modelFolder(kind));
+        return E_FAIL;
+    }
+    return 0;
+}
+
 int loadModelFile(const char* modelPath, const char* textureDirectory, Model* model,
                   int tableNumber)
 {
@@ -135,8 +144,8 @@ static int loadTableModels()
     tableCount = tableModelCount;
     for (int t = 0; t < tableCount; t++) {
         char path[maxPath];
-        if (numberedPath(path, "tables/table%d.x", t) < 0 ||
-            loadModelFile(path, "tables", &tableModels[t], t) < 0) {
+        if (numberedModelPath(path, modelTable, t) < 0 ||
+            loadModelFile(path, modelFolder(modelTable), &tableModels[t], t) < 0) {
             return E_FAIL;
         }
     }
@@ -148,8 +157,8 @@ static int loadCueModels()
     cueCount = cueModelCount;
     for (int c = 0; c < cueCount; c++) {
         char path[maxPath];
-        if (numberedPath(path, "cues/cue%d.x", c) < 0 ||
-            loadModelFile(path, "cues", &cueModels[c], -1) < 0) {
+        if (numberedModelPath(path, modelCue, c) < 0 ||
+            loadModelFile(path, modelFolder(modelCue), &cueModels[c], -1) < 0) {
             return E_FAIL;
         }
     }
@@ -161,8 +170,8 @@ static int loadBallModels()
     for (int m = 0; m < ballCount; m++) {
         char path[maxPath];
         ballModels[m].materialCount = 0;
-        if (numberedPath(path, "balls/%dball.x", m) < 0 ||
-            loadModelFile(path, "balls", &ballModels[m], -1) < 0) {
+        if (numberedModelPath(path, modelBall, m) < 0 ||
+            loadModelFile(path, modelFolder(modelBall), &ballModels[m], -1) < 0) {
             return E_FAIL;
         }
     }
@@ -175,9 +184,14 @@ int loadAllModels()
     if (loadEquipmentFiles() < 0) {
         return E_FAIL;
     }
-    if (loadModelFile("balls/shadow.x", "balls", &shadowModel, -1) < 0 ||
+    char shadowPath[maxPath], scenePath[maxPath];
+    if (numberedModelPath(shadowPath, modelShadow, 0) < 0 ||
+        numberedModelPath(scenePath, modelScene, 0) < 0) {
+        return E_FAIL;
+    }
+    if (loadModelFile(shadowPath, modelFolder(modelShadow), &shadowModel, -1) < 0 ||
         loadTableModels() < 0 || loadClothTextures() < 0 ||
-        loadModelFile("scenes/scene.x", "scenes", &sceneModel, -1) < 0 ||
+        loadModelFile(scenePath, modelFolder(modelScene), &sceneModel, -1) < 0 ||
         loadCueModels() < 0 || loadBallModels() < 0) {
         return E_FAIL;
     }

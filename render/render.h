@@ -6,12 +6,10 @@
 
 #include "math/vecmath.h"
 #include "render/model.h"
+#include "tabledata/content_files.h"
 
 class GraphicsDevice;
 
-constexpr int tableModelCount = 3;
-constexpr int cueModelCount = 3;
-constexpr int ballModelCount = 23;  // one per ball record, the same index
 constexpr int clothTextureCount = 6;
 constexpr int clothMaterialsPerTable = 20;
 

@@ -16,8 +16,7 @@ static void clampToTable(Vec3* p)
         p->x = minX;
     }
     const float maxZ = table.tableExtentZ * 0.5f;
-    // Table 2 lets balls run far further toward -z than the others.
-    const float minZ = tableIndex == 2 ? table.tableExtentZ * -2.0f : table.tableExtentZ * -0.5f;
+    const float minZ = tableLowerZ(tableIndex, table);
     if (p->z > maxZ) {
         p->z = maxZ;
     }

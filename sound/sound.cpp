@@ -3,6 +3,7 @@
 #include "common/status.h"
 #include "platform/audio.h"
 #include "simulation/simulation.h"
+#include "tabledata/content_files.h"
 
 int32_t soundAvailable = 0;
 int32_t soundRequests[soundKindCount] = {};
@@ -10,8 +11,7 @@ int32_t soundRequests[soundKindCount] = {};
 // Lifetime: from a successful initSound to releaseSound.
 static PlatformSound* effects[soundKindCount] = {};
 
-static const char* const effectFiles[soundKindCount] = {
-    "sounds/click.wav", "sounds/strike.wav", "sounds/pot.wav", "sounds/bounce.wav"};
+static_assert(soundKindCount == soundFileCount, "one file per kind of sound");
 
 static void releaseEffects()
 {
@@ -32,7 +32,7 @@ int initSound()
     }
     for (int i = 0; i < soundKindCount; i++) {
         error[0] = '\0';
-        effects[i] = platformLoadSound(effectFiles[i], error, sizeof error);
+        effects[i] = platformLoadSound(soundFiles[i], error, sizeof error);
         if (!effects[i]) {
             reportError("%s", error);
             // All or nothing: what loaded before is never played.

@@ -18,13 +18,6 @@ struct CheckedTable {
     TableLines lines;
 };
 
-// The rectangle ball centres are clamped to, with the lower z bound the
-// pocket handling uses for table 2.
-static float lowerZ(int index, const TableDef& t)
-{
-    return index == 2 ? t.tableExtentZ * -2.0f : t.tableExtentZ * -0.5f;
-}
-
 static float clampTo(float v, float lo, float hi)
 {
     return v < lo ? lo : v > hi ? hi : v;
@@ -58,7 +51,7 @@ static void checkPockets(const char* path, int index, const CheckedTable& c)
         }
         const Pocket& p = t.pockets[i];
         const float nx = clampTo(p.x, t.tableExtentX * -0.5f, t.tableExtentX * 0.5f);
-        const float nz = clampTo(p.z, lowerZ(index, t), t.tableExtentZ * 0.5f);
+        const float nz = clampTo(p.z, tableLowerZ(index, t), t.tableExtentZ * 0.5f);
         const float gap = std::sqrt((p.x - nx) * (p.x - nx) + (p.z - nz) * (p.z - nz));
         if (!(gap <= t.pocketRadius)) {
             reportDataProblem(path, c.lines.pockets[i],
@@ -179,7 +172,7 @@ static float checkRack(int type, const CheckedTable* tables, float diameter)
                 continue;
             }
             if (!(std::fabs(x) <= t.tableExtentX * 0.5f && z <= t.tableExtentZ * 0.5f &&
-                  z >= lowerZ(n, t))) {
+                  z >= tableLowerZ(n, t))) {
                 reportDataProblem(path, lines[i], "ball %d lies outside the rectangle of table %d",
                                   i, n);
                 continue;

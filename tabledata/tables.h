@@ -49,6 +49,17 @@ extern float cuePullLimit;
 extern float cameraDistanceMin;
 extern float cameraDistanceMax;
 
+// Where potted ball k rests in the row under the table; the drawing of a
+// frame and the generator's ball tray must agree on it.
+Vec3 outOfPlaySpot(const TableDef& t, float diameter, int k);
+
+// The least z a ball centre may take on table `index`: table 2 lets balls
+// run far further toward -z than the others.
+inline float tableLowerZ(int index, const TableDef& t)
+{
+    return index == 2 ? t.tableExtentZ * -2.0f : t.tableExtentZ * -0.5f;
+}
+
 // Table and cushion file of tableIndex. 0, or E_FAIL when a file cannot be
 // opened (reported on stderr with the path and reason).
 int loadTableFiles();

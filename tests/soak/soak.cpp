@@ -71,7 +71,7 @@ bool ballFinite(const Ball& b)
 // by part of a frame's travel.
 float beyondBounds(const Ball& b)
 {
-    const float lowZ = tableIndex == 2 ? table.tableExtentZ * -2.0f : table.tableExtentZ * -0.5f;
+    const float lowZ = tableLowerZ(tableIndex, table);
     const float ex = std::fabs(b.position.x) - table.tableExtentX * 0.5f;
     const float ez = b.position.z > 0.0f ? b.position.z - table.tableExtentZ * 0.5f
                                          : lowZ - b.position.z;

@@ -18,6 +18,7 @@
 #include "formats/image.h"
 #include "common/status.h"
 #include "formats/xfile.h"
+#include "formats/png_write.h"
 #include "tools/gen/gen.h"
 
 namespace fs = std::filesystem;
@@ -298,8 +299,8 @@ TEST_F(GenTest, GeneratingTwiceGivesTheSameBytes)
     ASSERT_TRUE(genBallTexture(13, 128, 64, &a));
     ASSERT_TRUE(genBallTexture(13, 128, 64, &b));
     std::vector<uint8_t> pngA, pngB;
-    ASSERT_TRUE(genEncodePng(a, &pngA));
-    ASSERT_TRUE(genEncodePng(b, &pngB));
+    ASSERT_TRUE(encodePng(a, true, &pngA));
+    ASSERT_TRUE(encodePng(b, true, &pngB));
     EXPECT_EQ(pngA, pngB);
 
     std::vector<int16_t> soundA, soundB;
@@ -318,7 +319,7 @@ TEST_F(GenTest, PngRoundTripKeepsSizeAndPixels)
             im.rgba.insert(im.rgba.end(), px, px + 4);
         }
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(genEncodePng(im, &bytes));
+        ASSERT_TRUE(encodePng(im, true, &bytes));
         Image back;
         char error[256] = "";
         ASSERT_EQ(decodeImageMemory(bytes.data(), bytes.size(), "t.png", &back, error, sizeof error), 0)
@@ -386,7 +387,7 @@ TEST_F(GenTest, SoundsAreShortNormalisedAndFadeToSilence)
     for (int k = 0; k < genSoundCount; k++) {
         std::vector<int16_t> s;
         genSynthSound(static_cast<GenSound>(k), &s);
-        const char* name = genSoundFileName(static_cast<GenSound>(k));
+        const char* name = soundFiles[k];
         ASSERT_GT(s.size(), 1000u) << name;
         EXPECT_LT(s.size(), static_cast<size_t>(genSampleRate / 2)) << name;
         int peak = 0;

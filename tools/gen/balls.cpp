@@ -251,8 +251,8 @@ bool genBalls(const char* outDir)
         GenMesh mesh;
         genBallMesh(&mesh, diameter * 0.5f, 24, 16, material);
         char modelName[32];
-        std::snprintf(modelName, sizeof modelName, "%dball.x", model);
-        if (!genWriteXFile((dir + modelName).c_str(), mesh))
+        modelPath(modelName, sizeof modelName, modelBall, model);
+        if (!genWriteXFile((std::string(outDir) + "/" + modelName).c_str(), mesh))
             return false;
     }
     return true;

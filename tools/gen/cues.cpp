@@ -247,8 +247,8 @@ bool genCues(const char* outDir)
             return false;
         GenMesh mesh;
         genCueMesh(cue, &mesh);
-        std::snprintf(name, sizeof name, "cue%d.x", cue);
-        if (!genWriteXFile((dir + name).c_str(), mesh))
+        modelPath(name, sizeof name, modelCue, cue);
+        if (!genWriteXFile((std::string(outDir) + "/" + name).c_str(), mesh))
             return false;
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "formats/image.h"
 #include "math/vecmath.h"
+#include "tabledata/content_files.h"
 
 struct GenMaterial {
     float r, g, b, a;        // diffuse; the game sets ambient equal to it
@@ -84,23 +85,23 @@ bool genReadBallDiameter(const char* dataDir, float* diameter);
 void genBallMesh(GenMesh* mesh, float radius, int segments, int rings, const GenMaterial& material);
 // Texture of ball model 0 to 22.
 bool genBallTexture(int model, int width, int height, Image* out);
-constexpr int genBallModelCount = 23;
+constexpr int genBallModelCount = ballModelCount;
 // The six cloths: colour index 0 to 5, seamless when tiled.
 void genClothTexture(int index, int size, Image* out);
 constexpr int genClothCount = 6;
 // Cue model 0 to 2 with its texture.
 void genCueMesh(int cue, GenMesh* mesh);
 void genCueTexture(int cue, Image* out);
-constexpr int genCueCount = 3;
+constexpr int genCueCount = cueModelCount;
 void genShadowMesh(float ballDiameter, GenMesh* mesh);
 
+// In the order of soundFiles.
 enum GenSound { genSoundClick, genSoundStrike, genSoundPot, genSoundBounce, genSoundCount };
+static_assert(genSoundCount == soundFileCount, "one sound per file");
 constexpr int genSampleRate = 44100;
 void genSynthSound(GenSound sound, std::vector<int16_t>* samples);
-const char* genSoundFileName(GenSound sound);
 
 // Encoders behind the writers, to memory.
-bool genEncodePng(const Image& image, std::vector<uint8_t>* out);
 bool genEncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out);
 void genEncodeWav(const std::vector<int16_t>& samples, int sampleRate, std::vector<uint8_t>* out);
 // Writes bytes to path; false after reporting.

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include "common/status.h"
+#include "formats/png_write.h"
 #include "tools/gen/gen.h"
 
 bool genWriteFile(const char* path, const std::vector<uint8_t>& bytes)
@@ -32,61 +32,6 @@ static bool validImage(const Image& image)
 {
     return image.width > 0 && image.height > 0 &&
            image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
-}
-
-static void pngAppend(png_structp png, png_bytep data, png_size_t length)
-{
-    std::vector<uint8_t>* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-static void pngFlush(png_structp) {}
-
-// Kept apart from the row preparation: only values fixed before setjmp
-// live across the jump.
-static bool pngWriteRows(png_bytep* rows, int width, int height, int colorType,
-                         std::vector<uint8_t>* out)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, out, pngAppend, pngFlush);
-    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-bool genEncodePng(const Image& image, std::vector<uint8_t>* out)
-{
-    if (!validImage(image))
-        return false;
-    bool opaque = true;
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        opaque = opaque && image.rgba[i] == 255;
-    const int channels = opaque ? 3 : 4;
-    std::vector<uint8_t> pixels(static_cast<size_t>(image.width) * image.height * channels);
-    for (size_t p = 0, n = static_cast<size_t>(image.width) * image.height; p < n; p++)
-        std::memcpy(&pixels[p * channels], &image.rgba[p * 4], channels);
-    std::vector<png_bytep> rows(image.height);
-    for (int y = 0; y < image.height; y++)
-        rows[y] = &pixels[static_cast<size_t>(y) * image.width * channels];
-    out->clear();
-    return pngWriteRows(rows.data(), image.width, image.height,
-                        opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, out);
 }
 
 struct JpegError {
@@ -183,7 +128,7 @@ void genEncodeWav(const std::vector<int16_t>& samples, int sampleRate, std::vect
 bool genWritePng(const char* path, const Image& image)
 {
     std::vector<uint8_t> bytes;
-    if (!genEncodePng(image, &bytes)) {
+    if (!encodePng(image, true, &bytes)) {
         reportError("%s: PNG encoding failed (%dx%d)", path, image.width, image.height);
         return false;
     }

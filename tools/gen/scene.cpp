@@ -178,5 +178,7 @@ bool genScene(const char* outDir)
         return false;
     }
     GenMesh mesh;
-    return sceneBuild(&mesh) && genWriteXFile((dir + "scene.x").c_str(), mesh);
+    char name[64];
+    modelPath(name, sizeof name, modelScene, 0);
+    return sceneBuild(&mesh) && genWriteXFile((std::string(outDir) + "/" + name).c_str(), mesh);
 }

@@ -67,5 +67,7 @@ bool genShadow(const char* outDir)
         return false;
     GenMesh mesh;
     genShadowMesh(diameter, &mesh);
-    return genWriteXFile((dir + "shadow.x").c_str(), mesh);
+    char name[64];
+    modelPath(name, sizeof name, modelShadow, 0);
+    return genWriteXFile((std::string(outDir) + "/" + name).c_str(), mesh);
 }

@@ -93,17 +93,6 @@ void bounce(std::vector<float>* s, GenRandom* random)
 
 }  // namespace
 
-const char* genSoundFileName(GenSound sound)
-{
-    switch (sound) {
-    case genSoundClick: return "click.wav";
-    case genSoundStrike: return "strike.wav";
-    case genSoundPot: return "pot.wav";
-    case genSoundBounce: return "bounce.wav";
-    default: return "";
-    }
-}
-
 void genSynthSound(GenSound sound, std::vector<int16_t>* samples)
 {
     static const float lengths[genSoundCount] = {0.15f, 0.22f, 0.45f, 0.25f};
@@ -142,7 +131,7 @@ bool genSounds(const char* outDir)
         const GenSound sound = static_cast<GenSound>(k);
         std::vector<int16_t> samples;
         genSynthSound(sound, &samples);
-        const std::string path = std::string(outDir) + "/sounds/" + genSoundFileName(sound);
+        const std::string path = std::string(outDir) + "/" + soundFiles[sound];
         if (!genWriteWav(path.c_str(), samples, genSampleRate))
             return false;
     }

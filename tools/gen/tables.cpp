@@ -53,7 +53,7 @@ bool genTables(const char* outDir)
     // which the caller has made the data directory.
     const int32_t savedIndex = tableIndex;
     bool ok = true;
-    for (int t = 0; t < 3 && ok; ++t) {
+    for (int t = 0; t < tableModelCount && ok; ++t) {
         tableIndex = t;
         if (loadEquipmentFiles() != 0) {
             reportError("tables/table%d.x: cannot read the table, cushion, ball or cue files", t);
@@ -65,9 +65,9 @@ bool genTables(const char* outDir)
             ok = false;
             break;
         }
-        char path[512];
-        std::snprintf(path, sizeof path, "%s/tables/table%d.x", outDir, t);
-        ok = genWriteXFile(path, mesh);
+        char name[64];
+        modelPath(name, sizeof name, modelTable, t);
+        ok = genWriteXFile((std::string(outDir) + "/" + name).c_str(), mesh);
     }
     tableIndex = savedIndex;
     return ok;

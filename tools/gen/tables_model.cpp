@@ -199,11 +199,13 @@ static void frameTable(Builder* b)
     b->apronZ = f.railOutZ - 0.025f;
 
     // The game lines up the balls out of play at these places.
-    f.rowY = f.clothY - 0.37f;
+    const Vec3 first = outOfPlaySpot(table, ballDiameter, 0);
+    const Vec3 last = outOfPlaySpot(table, ballDiameter, 22);
+    f.rowY = first.y;
     f.trayTopY = f.rowY - ballRadius;
     f.windowTopY = f.clothY - 0.10f;
-    f.rowX0 = -0.25f * table.tableExtentX - ballRadius - 0.02f;
-    f.rowX1 = 22.0f * ballDiameter - 0.25f * table.tableExtentX + ballRadius + 0.02f;
+    f.rowX0 = first.x - ballRadius - 0.02f;
+    f.rowX1 = last.x + ballRadius + 0.02f;
     f.rowX0 = std::max(f.rowX0, -b->apronX + 0.05f);
     f.rowX1 = std::min(f.rowX1, b->apronX - 0.05f);
     b->bodyBottomY = std::max(0.12f, f.trayTopY - 0.06f);
@@ -528,7 +530,7 @@ static void buildBody(Builder* b)
         tabAddPolygon(b->mesh, wood, q, 4, Vec3{0, 0, 1}, uvWallX());
     }
     // The tray: a lined recess reaching in behind the row of balls.
-    float backZ = 0.5f * table.tableExtentZ - ballRadius - 0.03f;
+    float backZ = outOfPlaySpot(table, ballDiameter, 0).z - ballRadius - 0.03f;
     backZ = std::min(backZ, az - 2.0f * ballDiameter);
     tabAddBox(b->mesh, b->mat[matTray], Vec3{x0, wy0, backZ}, Vec3{x1, wy1, az},
               1 | 2 | 4 | 8 | 16, true, 0.25f);
