@@ -6,6 +6,8 @@ SRC=$3
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 INPUTS=$SRC/tests/e2e/inputs
+# The player's own settings stay out of the tests, and the tests out of them.
+export XDG_CONFIG_HOME="$WORK/config"
 
 # Robust pixel probes of a screenshot: probe table|cloth FILE.png
 probe() {
