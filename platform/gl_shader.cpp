@@ -237,28 +237,8 @@ int glBuildPixelProgram(GlPixelProgram* out, char* error, size_t errorSize)
 int glBuildLightingProgram(GlLightingProgram* out, char* error, size_t errorSize)
 {
     *out = GlLightingProgram{};
-    const GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource, error, errorSize);
-    if (!vertex) {
-        return -1;
-    }
-    const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource, error, errorSize);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return -1;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[512] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::snprintf(error, errorSize, "cannot link the lighting program: %s", log);
-        glDeleteProgram(program);
+    const GLuint program = linkProgram(vertexSource, fragmentSource, error, errorSize);
+    if (!program) {
         return -1;
     }
     out->program = program;

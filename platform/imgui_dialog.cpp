@@ -30,7 +30,7 @@ struct DialogChoices {
 // Keyboard focus: Tab and Shift+Tab walk the controls in this order (ImGui
 // of this version tabs only between text fields); arrows move as ImGui does.
 // Each control takes its place in the order as it is drawn.
-static const int focusCount = 13;
+static const int focusCount = 14;
 static const int playFocusIndex = 8;
 static const int instructionsFocusIndex = 10;
 static ImGuiID focusIds[focusCount];
@@ -118,6 +118,18 @@ static bool button(const char* label, float x, float y, float top, bool isDefaul
     return pressed;
 }
 
+// A choice of the right-hand column: its label, and the list below it.
+static void labelledCombo(const char* label, const char* id, int* value,
+                          const char* const* items, int count, float y)
+{
+    ImGui::SetCursorPos(ImVec2(140 * unitX, y));
+    ImGui::TextUnformatted(label);
+    ImGui::SetCursorPos(ImVec2(140 * unitX, y + 10 * unitY));
+    ImGui::SetNextItemWidth(62 * unitX);
+    ImGui::Combo(id, value, items, count);
+    takeFocusPlace();
+}
+
 // One frame of the dialog. Returns -1 while it stays open, else the outcome.
 static int drawDialog(const char* title, DialogChoices* choices, void (*onInstructions)(),
                       int width, int height)
@@ -154,12 +166,7 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
 
     // After Instructions in the Tab order, so the original controls keep theirs.
     static const char* const tables[] = {"7 ft bar", "9 ft pool", "12 ft snooker"};
-    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 46 * unitY));
-    ImGui::TextUnformatted("Table");
-    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 56 * unitY));
-    ImGui::SetNextItemWidth(62 * unitX);
-    ImGui::Combo("##table", &choices->extras.table, tables, 3);
-    takeFocusPlace();
+    labelledCombo("Table", "##table", &choices->extras.table, tables, 3, top + 46 * unitY);
     ImGui::SetCursorPos(ImVec2(140 * unitX, top + 76 * unitY));
     bool preview = choices->extras.aimPreview != 0;
     if (ImGui::Checkbox("Aim preview", &preview)) {
@@ -167,12 +174,7 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
     }
     takeFocusPlace();
     static const char* const looks[] = {"Classic", "Enhanced"};
-    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 92 * unitY));
-    ImGui::TextUnformatted("Look");
-    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 102 * unitY));
-    ImGui::SetNextItemWidth(62 * unitX);
-    ImGui::Combo("##look", &choices->extras.look, looks, 2);
-    takeFocusPlace();
+    labelledCombo("Look", "##look", &choices->extras.look, looks, 2, top + 92 * unitY);
     ImGui::End();
     return outcome;
 }
