@@ -7,7 +7,19 @@ start_xvfb
 # Escape in the dialog: exit 0, no game ran.
 "$GAME" --no-settings --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
 pid=$!
-dialog=$(find_window Settings) || { kill $pid; fail "no dialog to quit: $(cat "$WORK/err1.txt")"; }
+# In two full test runs on a loaded machine a dialog of this script never
+# showed, with nothing on stderr; until that is found, say what was seen and
+# start the game once more.
+dialog=$(find_window Settings) || {
+    echo "no dialog after the first wait: $(window_report $pid) $(cat "$WORK/err1.txt")" >&2
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+    "$GAME" --no-settings --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
+    pid=$!
+    dialog=$(find_window Settings) || {
+        report=$(window_report $pid); kill $pid
+        fail "no dialog to quit: $report $(cat "$WORK/err1.txt")"
+    }
+}
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 if [ -n "${BAIZE_SHOTS:-}" ]; then
@@ -22,7 +34,7 @@ grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
 # Enter: Play with the defaults, full screen in the current mode, fifteen-ball.
 "$GAME" --no-settings --data "$DATA" --state "$WORK/play.json" --record "$WORK/rec.txt" 2>"$WORK/err2.txt" &
 pid=$!
-dialog=$(find_window Settings) || { kill $pid; fail "no dialog to play: $(cat "$WORK/err2.txt")"; }
+dialog=$(find_window Settings) || { report=$(window_report $pid); kill $pid; fail "no dialog to play: $report $(cat "$WORK/err2.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 key_closing "$dialog" Return
@@ -40,7 +52,7 @@ expect_state "$WORK/play.json" 's["gameType"] == 15 and s["frame"] > 0' "fifteen
 # grows to the text, and Escape closes them; Enter then plays snooker.
 "$GAME" --data "$DATA" --state "$WORK/keys.json" --record "$WORK/rec3.txt" 2>"$WORK/err3.txt" &
 pid=$!
-dialog=$(find_window Settings) || { kill $pid; fail "no dialog for the keyboard: $(cat "$WORK/err3.txt")"; }
+dialog=$(find_window Settings) || { report=$(window_report $pid); kill $pid; fail "no dialog for the keyboard: $report $(cat "$WORK/err3.txt")"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 small_width=$WIDTH

@@ -68,6 +68,13 @@ wait_exit() {
     return 1
 }
 
+# Why a window did not appear: whether the game still runs, and what the
+# screen holds.
+window_report() {
+    if kill -0 "$1" 2>/dev/null; then echo "the game still runs;"; else echo "the game has ended;"; fi
+    xwininfo -root -children 2>&1 | sed -n '5,12p'
+}
+
 # Sends a key that closes its window: the window may be gone before the
 # key's release is sent, which xdotool reports as an error.
 key_closing() {
