@@ -64,8 +64,8 @@ private:
     void usePixelProgram();
     SDL_Window* window;
     int width, height;  // back buffer, pixels
-    GlLightingProgram lighting = {};
-    GlPixelProgram pixel = {};
+    GlProgram lighting = {};
+    GlProgram pixel = {};
     // What the lighting program holds, for the per-pixel one to copy.
     Mat4 world = {}, view = {}, projection = {};
     Material material = {};

@@ -9,19 +9,9 @@
 
 #include "platform/device.h"
 
-// Uniform locations of the lighting program, looked up once.
-struct GlLightingProgram {
-    GLuint program;
-    GLint world, view, projection;
-    GLint materialDiffuse, materialAmbient, materialEmissive;
-    GLint globalAmbient;
-    GLint lightOn, lightPosition, lightDiffuse, lightAmbient, lightRange, lightAttenuation;
-    GLint textured, sampler;
-};
-
-// The per-pixel program used while specular highlights are on: the same
-// lighting plus a highlight of the lamp and a faint reflection of the room.
-struct GlPixelProgram {
+// Uniform locations of a program, looked up once. The per-vertex lighting
+// program has no specular uniforms: theirs stay -1, which GL ignores.
+struct GlProgram {
     GLuint program;
     GLint world, view, projection;
     GLint materialDiffuse, materialAmbient, materialEmissive, materialSpecular, materialPower;
@@ -31,9 +21,12 @@ struct GlPixelProgram {
     GLint textured, sampler;
 };
 
-// Compiles and links the program. 0, or negative with the GL log in error.
-int glBuildLightingProgram(GlLightingProgram* out, char* error, size_t errorSize);
-int glBuildPixelProgram(GlPixelProgram* out, char* error, size_t errorSize);
+// Compiles and links a program: the per-vertex lighting of every model, or
+// the per-pixel one used while specular highlights are on (the same lighting
+// plus a highlight of the lamp and a faint reflection of the room). 0, or
+// negative with the GL log in error.
+int glBuildLightingProgram(GlProgram* out, char* error, size_t errorSize);
+int glBuildPixelProgram(GlProgram* out, char* error, size_t errorSize);
 
 // Makes the device on the current context of window; width and height are
 // the back buffer's. Null on failure, with the reason in error.

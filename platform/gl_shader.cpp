@@ -205,10 +205,11 @@ static GLuint linkProgram(const char* vertexText, const char* fragmentText, char
     return program;
 }
 
-int glBuildPixelProgram(GlPixelProgram* out, char* error, size_t errorSize)
+static int buildProgram(const char* vertexText, const char* fragmentText, GlProgram* out,
+                        char* error, size_t errorSize)
 {
-    *out = GlPixelProgram{};
-    const GLuint program = linkProgram(pixelVertexSource, pixelFragmentSource, error, errorSize);
+    *out = GlProgram{};
+    const GLuint program = linkProgram(vertexText, fragmentText, error, errorSize);
     if (!program) {
         return -1;
     }
@@ -234,28 +235,12 @@ int glBuildPixelProgram(GlPixelProgram* out, char* error, size_t errorSize)
     return 0;
 }
 
-int glBuildLightingProgram(GlLightingProgram* out, char* error, size_t errorSize)
+int glBuildPixelProgram(GlProgram* out, char* error, size_t errorSize)
 {
-    *out = GlLightingProgram{};
-    const GLuint program = linkProgram(vertexSource, fragmentSource, error, errorSize);
-    if (!program) {
-        return -1;
-    }
-    out->program = program;
-    out->world = glGetUniformLocation(program, "world");
-    out->view = glGetUniformLocation(program, "view");
-    out->projection = glGetUniformLocation(program, "projection");
-    out->materialDiffuse = glGetUniformLocation(program, "materialDiffuse");
-    out->materialAmbient = glGetUniformLocation(program, "materialAmbient");
-    out->materialEmissive = glGetUniformLocation(program, "materialEmissive");
-    out->globalAmbient = glGetUniformLocation(program, "globalAmbient");
-    out->lightOn = glGetUniformLocation(program, "lightOn");
-    out->lightPosition = glGetUniformLocation(program, "lightPosition");
-    out->lightDiffuse = glGetUniformLocation(program, "lightDiffuse");
-    out->lightAmbient = glGetUniformLocation(program, "lightAmbient");
-    out->lightRange = glGetUniformLocation(program, "lightRange");
-    out->lightAttenuation = glGetUniformLocation(program, "lightAttenuation");
-    out->textured = glGetUniformLocation(program, "textured");
-    out->sampler = glGetUniformLocation(program, "sampler");
-    return 0;
+    return buildProgram(pixelVertexSource, pixelFragmentSource, out, error, errorSize);
+}
+
+int glBuildLightingProgram(GlProgram* out, char* error, size_t errorSize)
+{
+    return buildProgram(vertexSource, fragmentSource, out, error, errorSize);
 }

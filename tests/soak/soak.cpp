@@ -24,18 +24,9 @@
 #include "simulation/simulation.h"
 #include "tabledata/racks.h"
 #include "tabledata/tables.h"
+#include "../unit/test_rng.h"
 
 namespace {
-
-struct Rng {
-    uint64_t state;
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    float uniform(float lo, float hi) { return lo + (hi - lo) * (next() >> 8) * (1.0f / 16777216.0f); }
-};
 
 // The one place that calls the simulation, so a change of its signature
 // touches only this function.

@@ -5,20 +5,11 @@
 #include <cstdint>
 
 #include "sim_fixture.h"
+#include "test_rng.h"
 
 using namespace simfixture;
 
 namespace {
-
-struct Rng {
-    uint64_t state;
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    float uniform(float lo, float hi) { return lo + (hi - lo) * (next() >> 8) * (1.0f / 16777216.0f); }
-};
 
 bool finite(const Vec3& v)
 {

@@ -82,8 +82,8 @@ Rgba sample(float x, float y)
     Rgba lit{ball.r * light, ball.g * light, ball.b * light, 1};
     // Mirror highlight of the light.
     const float rz = 2.0f * (dx * lx + dy * ly + nz * lz) * nz - lz;
-    const float spec = std::pow(clamp01(rz), 40.0f);
-    return mix(lit, Rgba{1, 1, 1, 1}, spec);
+    const float shine = std::pow(clamp01(rz), 40.0f);
+    return mix(lit, Rgba{1, 1, 1, 1}, shine);
 }
 
 }  // namespace
