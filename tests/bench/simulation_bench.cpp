@@ -2,6 +2,8 @@
 // second on a table with cushions and pockets.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "../unit/sim_fixture.h"
@@ -80,6 +82,46 @@ void simulationStepBreak(benchmark::State& state)
     runSteps(state, rackBreak);
 }
 BENCHMARK(simulationStepBreak);
+
+// The same motion on the nine-foot table's own cushions, jaws and pockets,
+// where the cost of the cushion segments shows.
+void simulationStepTableFiles(benchmark::State& state)
+{
+    setUpTable();
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd) || chdir(BAIZE_SOURCE_DATA) != 0) {
+        state.SkipWithError("no data directory");
+        return;
+    }
+    tableIndex = 1;
+    const int status = loadTableFiles();
+    tableIndex = 0;
+    if (chdir(cwd) != 0 || status != 0) {
+        state.SkipWithError("the table files of table 1 did not load");
+        return;
+    }
+    world.gameType = 21;
+    frameSeconds = 1.0f / 60.0f;
+    rackInMotion();
+    int frame = 0;
+    double inPlay = 0.0;  // pots change the work left: count what stays
+    for (auto _ : state) {
+        stepWorld();
+        benchmark::DoNotOptimize(world.balls[0].position);
+        if (++frame == 120) {
+            state.PauseTiming();
+            for (const Ball& b : world.balls) {
+                inPlay += b.inPlay;
+            }
+            rackInMotion();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    const double rounds = static_cast<double>(state.iterations() / 120);
+    state.counters["inPlay"] = benchmark::Counter(rounds > 0 ? inPlay / rounds : 0.0);
+}
+BENCHMARK(simulationStepTableFiles);
 
 }  // namespace
 
