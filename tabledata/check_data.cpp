@@ -63,17 +63,20 @@ static void checkPockets(const char* path, int index, const CheckedTable& c)
 }
 
 // A segment is the wrong way round when its normal points back into the
-// playing area. The table centre alone misleads at corner jaws, whose lines
-// pass beside it, so the side is taken from the nearest point of the ball
-// rectangle, and from the centre only for segments inside the rectangle.
-// The symmetric rectangle stands for the cloth here, even on table 2 whose
-// lower clamp reaches far past its bottom cushion.
+// playing area. The table centre alone misleads at jaws, whose lines pass
+// beside it, and jaws may reach into the ball rectangle where it runs on
+// into a pocket mouth; so the side is taken from the nearest point of the
+// rectangle drawn in by a quarter of its width, and from the centre only for
+// segments inside that. The symmetric rectangle stands for the cloth here,
+// even on table 2 whose lower clamp reaches far past its bottom cushion.
 static bool facesInward(const TableDef& t, const Vec3& a, const Vec3& b)
 {
     const float nx = -(b.z - a.z), nz = b.x - a.x;
     const float mx = (a.x + b.x) * 0.5f, mz = (a.z + b.z) * 0.5f;
-    float vx = mx - clampTo(mx, t.tableExtentX * -0.5f, t.tableExtentX * 0.5f);
-    float vz = mz - clampTo(mz, t.tableExtentZ * -0.5f, t.tableExtentZ * 0.5f);
+    const float inset = 0.25f * std::fmin(t.tableExtentX, t.tableExtentZ);
+    const float hx = t.tableExtentX * 0.5f - inset, hz = t.tableExtentZ * 0.5f - inset;
+    float vx = mx - clampTo(mx, -hx, hx);
+    float vz = mz - clampTo(mz, -hz, hz);
     if (vx == 0.0f && vz == 0.0f) {
         vx = mx;
         vz = mz;

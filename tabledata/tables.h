@@ -9,7 +9,7 @@
 
 constexpr int maxPockets = 10;
 constexpr int maxCushionChains = 10;
-constexpr int maxChainPoints = 7;
+constexpr int maxChainPoints = 12;  // room for rounded jaws at both ends
 
 // Centre of one pocket; y is always 0.
 using Pocket = Vec3;

@@ -76,8 +76,8 @@ TEST_F(CheckData, ReportsReadingFaultsOfTheTableFiles)
         {"tables/badcomma", "tables/table0.txt:3: expected ',', found white space"},
         {"tables/badcomma", "tables/cush0.txt:4: expected ',', found white space"},
         {"tables/surplus", "tables/table0.txt:13: more than 10 pockets"},
-        {"tables/surplus", "tables/cush0.txt:10: more than 7 points in a chain"},
-        {"tables/surplus", "tables/cush0.txt:39: more than 10 cushion chains"},
+        {"tables/surplus", "tables/cush0.txt:15: more than 12 points in a chain"},
+        {"tables/surplus", "tables/cush0.txt:44: more than 10 cushion chains"},
         {"tables/counts", "tables/table0.txt:1: pocket count -2 is below 0"},
         {"tables/counts", "tables/cush0.txt:2: chain 0 has -3 points and no segment"},
     };

@@ -295,10 +295,27 @@ TEST_F(GenTablesTest, PlayingAreaIsClearAndCushionsLineIt)
         const TableDef& def = g.defs[t];
         const int cushion = clothMaterials(mesh)[1];
         const float h = def.tableHeight;
+        // The rectangle, but no nearer a long straight nose than half a
+        // radius: it may reach past the noses into the pocket mouths.
+        float limit[2] = {0.5f * def.tableExtentX, 0.5f * def.tableExtentZ};
+        for (int c = 0; c < def.cushionChainCount; ++c) {
+            const CushionChain& chain = def.cushionChains[c];
+            for (int j = 0; j + 1 < chain.pointCount; ++j) {
+                Vec3 a = chain.points[j], b = chain.points[j + 1];
+                if (std::hypot(b.x - a.x, b.z - a.z) < 0.5f) {
+                    continue;
+                }
+                const int axis = a.x == b.x ? 0 : a.z == b.z ? 1 : -1;
+                if (axis >= 0) {
+                    const float nose = std::fabs(axis == 0 ? a.x : a.z);
+                    limit[axis] = std::min(limit[axis], nose - 0.5f * g.radius);
+                }
+            }
+        }
         for (int i = 0; i <= 10; ++i) {
             for (int j = 0; j <= 6; ++j) {
-                float x = def.tableExtentX * (i / 10.0f - 0.5f);
-                float z = def.tableExtentZ * (j / 6.0f - 0.5f);
+                float x = 2.0f * limit[0] * (i / 10.0f - 0.5f);
+                float z = 2.0f * limit[1] * (j / 6.0f - 0.5f);
                 for (const Hit& hit : hits(mesh, Vec3{x, h + 1.0f, z}, Vec3{x, h - 1.0f, z})) {
                     EXPECT_LE(hit.y, h + 0.0015f) << x << "," << z << " material " << hit.material;
                 }

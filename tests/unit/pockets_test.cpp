@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "data_dir.h"
 #include "sim_fixture.h"
 
 using namespace simfixture;
@@ -193,6 +197,54 @@ TEST_F(Pockets, OnlyTheDecidingBallRacksAnew)
         } else {
             EXPECT_EQ(world.balls[c.ball].inPlay, 0) << c.game << "/" << c.ball;
             EXPECT_EQ(world.balls[1].speed, 1.0f) << c.game << "/" << c.ball;
+        }
+    }
+}
+
+// On the shipped tables a side pocket opens behind the cushion line, between
+// its jaws: a ball rolled at it, straight or at an angle, soft or hard, must
+// still drop in rather than stop at the clamp or bounce off the jaws.
+using ShippedTables = DataDirTest;
+
+TEST_F(ShippedTables, SidePocketsTakeABallRolledAtThem)
+{
+    enter(std::string(BAIZE_FIXTURES) + "/../../data");
+    const float degrees[] = {0.0f, 15.0f, -15.0f, 25.0f, -25.0f};
+    const float speeds[] = {0.8f, 2.0f, 5.0f};
+    for (int t = 0; t < 3; t++) {
+        tableIndex = t;
+        ASSERT_EQ(loadEquipmentFiles(), 0) << t;
+        frameSeconds = 1.0f / 60.0f;
+        for (int p = 0; p < table.pocketCount; p++) {
+            const Pocket pocket = table.pockets[p];
+            if (pocket.x != 0.0f) {
+                continue;  // a corner
+            }
+            const float side = pocket.z > 0.0f ? 1.0f : -1.0f;
+            for (float angle : degrees) {
+                for (float speed : speeds) {
+                    world.gameType = 21;
+                    simfixture::resetBalls();
+                    for (Ball& b : world.balls) {
+                        b.inPlay = 0;
+                    }
+                    const float a = angle * 3.1415927f / 180.0f;
+                    const float dx = std::sin(a), dz = side * std::cos(a);
+                    simfixture::placeBall(0, -0.3f * table.tableExtentX, 0.0f);
+                    simfixture::placeBall(1, pocket.x - 0.45f * dx, pocket.z - 0.45f * dz, dx, dz,
+                                          speed);
+                    for (int k = 0; k < 2; k++) {
+                        world.balls[k].position.y = table.tableHeight + ballRadius;
+                    }
+                    for (int f = 0; f < 600 && world.balls[1].inPlay; f++) {
+                        stepWorld();
+                    }
+                    EXPECT_EQ(world.balls[1].inPlay, 0)
+                        << "table " << t << " pocket " << p << " at " << angle << " degrees, "
+                        << speed << " m/s: ended at " << world.balls[1].position.x << ","
+                        << world.balls[1].position.z;
+                }
+            }
         }
     }
 }

@@ -105,8 +105,8 @@ TEST_F(TableFiles, SurplusEntriesAreDroppedAndTheRestStillReads)
     EXPECT_FLOAT_EQ(table.cameraHeightMax, 2.5f);
 
     EXPECT_EQ(table.cushionChainCount, 11);
-    EXPECT_EQ(table.cushionChains[0].pointCount, 9);
-    EXPECT_FLOAT_EQ(table.cushionChains[0].points[maxChainPoints - 1].x, 6.0f);
+    EXPECT_EQ(table.cushionChains[0].pointCount, 14);
+    EXPECT_FLOAT_EQ(table.cushionChains[0].points[maxChainPoints - 1].x, 11.0f);
     // Chains after the long one keep their meaning.
     EXPECT_EQ(table.cushionChains[1].pointCount, 2);
     EXPECT_FLOAT_EQ(table.cushionChains[1].points[0].x, 1.0f);

@@ -158,6 +158,41 @@ static void chainSide(const P2* p, int n, int* axis, float* sign)
     }
 }
 
+// Where the noses of the cushions along axis 0 (x = const) or 1 stand: the
+// farthest of their longest segments. Without such cushions, half a radius
+// past the ball rectangle, where a ball at the clamp still touches them.
+static float cushionNose(int axis)
+{
+    float nose = 0.5f * (axis == 0 ? table.tableExtentX : table.tableExtentZ) + 0.5f * ballRadius;
+    bool found = false;
+    for (int c = 0; c < std::min(table.cushionChainCount, maxCushionChains); ++c) {
+        P2 p[maxChainPoints];
+        int n = chainPoints(table.cushionChains[c], p);
+        if (n < 2) {
+            continue;
+        }
+        int chainAxis;
+        float sign;
+        chainSide(p, n, &chainAxis, &sign);
+        if (chainAxis != axis) {
+            continue;
+        }
+        int longest = 0;
+        float best = -1.0f;
+        for (int i = 0; i + 1 < n; ++i) {
+            float len = std::hypot(p[i + 1].x - p[i].x, p[i + 1].z - p[i].z);
+            if (len > best) {
+                best = len;
+                longest = i;
+            }
+        }
+        float along = (axis == 0 ? p[longest].x : p[longest].z) * sign;
+        nose = found ? std::max(nose, along) : along;
+        found = true;
+    }
+    return nose;
+}
+
 static void frameTable(Builder* b)
 {
     const TableLook& look = *b->look;
@@ -169,8 +204,8 @@ static void frameTable(Builder* b)
     f.holeRadius = table.pocketRadius + 0.25f * ballRadius + 0.005f;
 
     // The bed reaches under the cushions to the rails, and past every chain.
-    f.railInX = 0.5f * table.tableExtentX + ballRadius + look.cushionWidth;
-    f.railInZ = 0.5f * table.tableExtentZ + ballRadius + look.cushionWidth;
+    f.railInX = cushionNose(0) + 0.5f * ballRadius + look.cushionWidth;
+    f.railInZ = cushionNose(1) + 0.5f * ballRadius + look.cushionWidth;
     for (int c = 0; c < table.cushionChainCount; ++c) {
         P2 p[maxChainPoints];
         int n = chainPoints(table.cushionChains[c], p);
@@ -581,8 +616,8 @@ static void buildLegs(Builder* b)
 static void buildSights(Builder* b)
 {
     const TableFrame& f = b->f;
-    float noseX = 0.5f * table.tableExtentX + ballRadius;
-    float noseZ = 0.5f * table.tableExtentZ + ballRadius;
+    float noseX = cushionNose(0) + 0.5f * ballRadius;
+    float noseZ = cushionNose(1) + 0.5f * ballRadius;
     float midX = 0.5f * (f.railInX + f.railOutX), midZ = 0.5f * (f.railInZ + f.railOutZ);
     float y = f.topY + 0.0004f;  // inlaid, just clear of the rail top
     auto diamond = [&](float x, float z, bool alongX) {
@@ -638,8 +673,8 @@ static void addSpot(Builder* b, float x, float z, float y, float radius)
 static void buildSnookerLines(Builder* b)
 {
     const TableFrame& f = b->f;
-    float noseX = 0.5f * table.tableExtentX + ballRadius;
-    float noseZ = 0.5f * table.tableExtentZ + ballRadius;
+    float noseX = cushionNose(0) + 0.5f * ballRadius;
+    float noseZ = cushionNose(1) + 0.5f * ballRadius;
     float length = 2.0f * noseX;
     float x = -noseX + length * (0.737f / 3.569f);
     float radius = length * (0.292f / 3.569f);
