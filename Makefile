@@ -51,6 +51,8 @@ screenshots: build
 		--frames 3 --screenshot docs/snooker-table2.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
 		--input tests/e2e/inputs/corner_pocket.txt --screenshot docs/pocket.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 1 \
+		--input tests/e2e/inputs/side_pocket.txt --screenshot docs/side-pocket.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 0 \
 		--input tests/e2e/inputs/tray_view.txt --screenshot docs/ball-tray.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
