@@ -3,8 +3,6 @@
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
-#include "shell/app.h"
-#include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -50,13 +48,13 @@ static float backBufferAspect()
     return static_cast<float>(width) / static_cast<float>(height);
 }
 
-void updateCamera()
+void updateCamera(const FrameView* view)
 {
-    if (cameraYawDelta != 0.0f) {
-        cameraYaw = frameSeconds * cameraYawDelta + cameraYaw;
+    if (view->cameraYawDelta != 0.0f) {
+        cameraYaw = view->frameSeconds * view->cameraYawDelta + cameraYaw;
     }
-    if (cameraHeightDelta != 0.0f) {
-        cameraHeight = cameraHeightDelta * frameSeconds + cameraHeight;
+    if (view->cameraHeightDelta != 0.0f) {
+        cameraHeight = view->cameraHeightDelta * view->frameSeconds + cameraHeight;
         if (table.cameraHeightMin > cameraHeight) {
             cameraHeight = table.cameraHeightMin;
         }

@@ -4,7 +4,6 @@
 #include "platform/device.h"
 #include "render/overlay.h"
 #include "render/render.h"
-#include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
@@ -12,7 +11,7 @@
 // pi/2 as the float 0x3FC90FDB.
 static const float halfPi = 1.5707964f;
 
-void placeCue()
+void placeCue(const FrameView* view)
 {
     float dx = cameraEye.x - cameraTarget.x;
     float dz = cameraEye.z - cameraTarget.z;
@@ -26,6 +25,7 @@ void placeCue()
     const Vec3 d{dx, 0.0f, dz};
     Vec3& cueTipOffset = world.cueTipOffset;
     vec3Normalize(&cueTipOffset, &d);
+    const float cueOffset = view->cueOffset;
     cueTipOffset.x *= cueOffset;
     cueTipOffset.y *= cueOffset;
     cueTipOffset.z *= cueOffset;
@@ -34,6 +34,7 @@ void placeCue()
     const float yaw = dz > 0.0f ? a + halfPi : halfPi - a;
 
     const Vec3 ball = world.balls[0].position;
+    const float cueElevation = view->cueElevation;
     Mat4 rotation, translation;
     matRotationYawPitchRoll(&rotation, yaw, cueElevation, 0.0f);
     matTranslation(&translation, ball.x + cueTipOffset.x,
@@ -112,16 +113,16 @@ static void drawRoom()
     drawModel(&sceneModel);
 }
 
-int renderFrame()
+int renderFrame(const FrameView* view)
 {
     if (!graphicsDevice) {
         return E_FAIL;
     }
     if (drawingSkipped) {
         // The cue's place aims the next stroke: keep it as a drawn frame would.
-        updateCamera();
+        updateCamera(view);
         if (world.tableAtRest) {
-            placeCue();
+            placeCue(view);
         }
         return 0;
     }
@@ -137,11 +138,11 @@ int renderFrame()
     }
     graphicsDevice->clear(0xFFC8C8FAu, 1.0f, 0);
     if (graphicsDevice->beginScene() >= 0) {
-        updateCamera();
+        updateCamera(view);
         drawTable();
         drawBalls();
         if (world.tableAtRest) {
-            placeCue();
+            placeCue(view);
             graphicsDevice->setTransform(transformWorld, &worldMatrix);
             drawCue();
         }

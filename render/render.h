@@ -66,8 +66,18 @@ int loadModelFile(const char* modelPath, const char* textureDirectory, Model* mo
                   int tableNumber);
 int loadClothTextures();
 
-void updateCamera();
-int renderFrame();
+// What the drawing of a frame takes from the player's side: the frame's
+// length and the mouse's camera and cue values.
+struct FrameView {
+    float frameSeconds;       // length of this frame
+    float cameraYawDelta;     // camera turn rate, or 0
+    float cameraHeightDelta;  // camera rise rate, or 0
+    float cueOffset;          // cue ball centre to cue tip
+    float cueElevation;       // cue pitch, radians
+};
+
+void updateCamera(const FrameView* view);
+int renderFrame(const FrameView* view);
 // When set, frames still move the camera, place the cue and step the
 // simulation, but draw nothing (fast headless test runs).
 extern int32_t drawingSkipped;
@@ -79,4 +89,4 @@ void drawCue();
 void drawModel(const Model* model);
 // Places the cue behind the cue ball on the eye's side, records cueTipOffset
 // and leaves the cue's world transform in worldMatrix.
-void placeCue();
+void placeCue(const FrameView* view);

@@ -26,6 +26,11 @@ void stepWorld()
     playStepEvents(&events);
 }
 
+FrameView currentFrameView()
+{
+    return FrameView{frameSeconds, cameraYawDelta, cameraHeightDelta, cueOffset, cueElevation};
+}
+
 int playFrame()
 {
     measureFrame();
@@ -34,5 +39,6 @@ int playFrame()
     } else {
         stepWorld();
     }
-    return renderFrame();
+    const FrameView view = currentFrameView();
+    return renderFrame(&view);
 }

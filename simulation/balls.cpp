@@ -12,8 +12,3 @@ void advanceBall(Ball* b, float frameSeconds, float fraction)
     b->position.y += sy * frameSeconds * fraction;
     b->position.z += sz * frameSeconds * fraction;
 }
-
-float restHeight()
-{
-    return ballRadius + table.tableHeight;
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "math/vecmath.h"
+#include "tabledata/tables.h"
 
 constexpr int ballCount = 23;
 
@@ -48,5 +49,9 @@ int placeRack(World* w, const Rack* rack);
 // position += direction * speed * frameSeconds * fraction.
 void advanceBall(Ball* b, float frameSeconds, float fraction);
 
-// Centre height of a ball resting on the cloth.
-float restHeight();
+// Centre height of a ball resting on the cloth. Inline: the contact search
+// asks for it for every pair of balls.
+inline float restHeight()
+{
+    return ballRadius + table.tableHeight;
+}

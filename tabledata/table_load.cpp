@@ -1,30 +1,17 @@
-#include <cstdio>
-
 #include "common/status.h"
-#include "tabledata/table_files.h"
+#include "tabledata/table_read.h"
 #include "tabledata/tables.h"
 
 int loadTableFiles()
 {
-    char path[64];
-    if (!tableFilePath(path, sizeof path, tableIndex)) {
-        reportError("table file name for table %d is too long", tableIndex);
-        return E_FAIL;
-    }
-    // Failed conversions keep the live camera values, as they keep the table's.
-    CameraStart camera = {cameraHeight, cameraDistance, cameraYaw};
-    if (readTableFile(path, &table, &camera, nullptr) != 0) {
-        return E_FAIL;
-    }
-    cameraHeight = camera.height;
-    cameraDistance = camera.distance;
-    cameraYaw = camera.yaw;
-
-    if (!cushionFilePath(path, sizeof path, tableIndex)) {
-        reportError("cushion file name for table %d is too long", tableIndex);
-        return E_FAIL;
-    }
-    return readCushionFile(path, &table, nullptr);
+    // Failed conversions keep the live values, table and camera alike.
+    TableValues values = {table, {cameraHeight, cameraDistance, cameraYaw}};
+    const int status = readTableFiles(tableIndex, &values);
+    table = values.table;
+    cameraHeight = values.camera.height;
+    cameraDistance = values.camera.distance;
+    cameraYaw = values.camera.yaw;
+    return status;
 }
 
 int loadEquipmentFiles()
@@ -32,20 +19,14 @@ int loadEquipmentFiles()
     if (loadTableFiles() != 0) {
         return E_FAIL;
     }
-    float diameter = ballDiameter;
-    if (readBallFile("balls/balls.txt", &diameter, nullptr) != 0) {
-        return E_FAIL;
-    }
-    ballDiameter = diameter;
-    ballRadius = ballDiameter * 0.5f;
-
-    CueValues cue = {cueRestOffset, cuePullLimit, cameraDistanceMin, cameraDistanceMax, 0, 0};
-    if (readCueFile("cues/cues.txt", &cue) != 0) {
-        return E_FAIL;
-    }
-    cueRestOffset = cue.restOffset;
-    cuePullLimit = cue.pullLimit;
-    cameraDistanceMin = cue.distanceMin;
-    cameraDistanceMax = cue.distanceMax;
-    return 0;
+    Equipment equipment = {ballDiameter,  ballRadius,        cueRestOffset,
+                           cuePullLimit,  cameraDistanceMin, cameraDistanceMax};
+    const int status = readEquipment(&equipment);
+    ballDiameter = equipment.ballDiameter;
+    ballRadius = equipment.ballRadius;
+    cueRestOffset = equipment.cueRestOffset;
+    cuePullLimit = equipment.cuePullLimit;
+    cameraDistanceMin = equipment.cameraDistanceMin;
+    cameraDistanceMax = equipment.cameraDistanceMax;
+    return status;
 }

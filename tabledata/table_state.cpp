@@ -13,9 +13,3 @@ float cueRestOffset = 0.0f;
 float cuePullLimit = 0.0f;
 float cameraDistanceMin = 0.0f;
 float cameraDistanceMax = 0.0f;
-
-Vec3 outOfPlaySpot(const TableDef& t, float diameter, int k)
-{
-    return Vec3{static_cast<float>(k) * diameter - t.tableExtentX * 0.25f, t.tableHeight - 0.37f,
-                t.tableExtentZ * 0.5f};
-}

@@ -51,7 +51,11 @@ extern float cameraDistanceMax;
 
 // Where potted ball k rests in the row under the table; the drawing of a
 // frame and the generator's ball tray must agree on it.
-Vec3 outOfPlaySpot(const TableDef& t, float diameter, int k);
+inline Vec3 outOfPlaySpot(const TableDef& t, float diameter, int k)
+{
+    return Vec3{static_cast<float>(k) * diameter - t.tableExtentX * 0.25f, t.tableHeight - 0.37f,
+                t.tableExtentZ * 0.5f};
+}
 
 // The least z a ball centre may take on table `index`: table 2 lets balls
 // run far further toward -z than the others.

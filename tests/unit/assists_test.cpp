@@ -137,7 +137,8 @@ TEST_F(AssistTest, HintForFiveSecondsAndHelpWithStatusOnH)
 
 TEST_F(AssistTest, PreviewProjectsIntoTheWindowAndClipsBehindTheEye)
 {
-    updateCamera();  // eye at +z of the cue ball, looking toward -z
+    const FrameView view = currentFrameView();
+    updateCamera(&view);  // eye at +z of the cue ball, looking toward -z
     const float y = restHeight();
     previewPath.pointCount = 3;
     previewPath.points[0] = Vec3{0.0f, y, 0.0f};

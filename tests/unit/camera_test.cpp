@@ -9,13 +9,16 @@ namespace {
 
 using CameraTest = RenderTest;
 
+// A frame of no time with the camera keys and mouse at rest.
+const FrameView stillView = {0.0f, 0.0f, 0.0f, 0.1f, 0.1f};
+
 TEST_F(CameraTest, EyeTargetAndTransforms)
 {
     world.balls[0].position = Vec3{0.3f, 0.825f, -0.2f};
     cameraYaw = 0.5f;
     cameraDistance = 2.0f;
     cameraHeight = 1.7f;
-    updateCamera();
+    updateCamera(&stillView);
 
     // The height is absolute, not above the ball.
     EXPECT_NEAR(cameraEye.x, 0.3f + std::sin(0.5f) * 2.0f, 1e-6f);
@@ -52,7 +55,7 @@ TEST_F(CameraTest, EyeTargetAndTransforms)
 
 TEST_F(CameraTest, FieldOfViewIsTheGivenFloat)
 {
-    updateCamera();
+    updateCamera(&stillView);
     Mat4 expected;
     float fov;
     const uint32_t bits = 0x3F860A92u;
@@ -63,12 +66,10 @@ TEST_F(CameraTest, FieldOfViewIsTheGivenFloat)
 
 TEST_F(CameraTest, MouseTurnsAndRaisesByFrameTime)
 {
-    frameSeconds = 0.5f;
     cameraYaw = 1.0f;
-    cameraYawDelta = 4.0f;
     cameraHeight = 1.5f;
-    cameraHeightDelta = -0.4f;
-    updateCamera();
+    const FrameView view = {0.5f, 4.0f, -0.4f, 0.1f, 0.1f};
+    updateCamera(&view);
     EXPECT_FLOAT_EQ(cameraYaw, 3.0f);
     EXPECT_FLOAT_EQ(cameraHeight, 1.3f);
 }
@@ -87,13 +88,12 @@ TEST_F(CameraTest, HeightClampedOnlyWhenItChanges)
         {1.0f, 0.2f, 2.0f, 1.5f, 1.5f},   // crossed limits end at the upper one
         {1.0f, -0.2f, 2.0f, 1.5f, 1.5f},
     };
-    frameSeconds = 1.0f;
     for (const Case& c : cases) {
         cameraHeight = c.start;
-        cameraHeightDelta = c.delta;
+        const FrameView view = {1.0f, 0.0f, c.delta, 0.1f, 0.1f};
         table.cameraHeightMin = c.min;
         table.cameraHeightMax = c.max;
-        updateCamera();
+        updateCamera(&view);
         EXPECT_FLOAT_EQ(cameraHeight, c.expected) << "start " << c.start << " delta " << c.delta;
         EXPECT_EQ(cameraEye.y, cameraHeight);
     }
@@ -117,13 +117,12 @@ TEST_F(CameraTest, CueYawForEachSideOfTheBall)
         {pi / 4, pi + pi / 4, {0.7071068f, 0.0f, 0.7071068f}},
         {-3 * pi / 4, pi / 4, {-0.7071068f, 0.0f, -0.7071068f}},
     };
-    cueOffset = 0.3f;
-    cueElevation = 0.4f;
+    const FrameView view = {0.0f, 0.0f, 0.0f, 0.3f, 0.4f};
     world.balls[0].position = Vec3{0.1f, 0.825f, 0.2f};
     for (const Case& c : cases) {
         cameraYaw = c.cameraYaw;
-        updateCamera();
-        placeCue();
+        updateCamera(&view);
+        placeCue(&view);
         const float cp = std::cos(0.4f);
         EXPECT_NEAR(worldMatrix.m[2][0], cp * std::sin(c.expectedYaw), 1e-5f) << c.cameraYaw;
         EXPECT_NEAR(worldMatrix.m[2][1], -std::sin(0.4f), 1e-5f);
@@ -147,11 +146,11 @@ TEST_F(CameraTest, ZeroDistanceStaysFinite)
     const Case cases[] = {{0.825f, 0.0f}, {0.825f, 1.0f}, {1.5f, 0.0f}, {1.5f, -2.0f}};
     world.balls[0].position = Vec3{0.1f, 0.825f, 0.2f};
     cameraDistance = 0.0f;
-    cueOffset = 0.3f;
+    const FrameView view = {0.0f, 0.0f, 0.0f, 0.3f, 0.1f};
     for (const Case& c : cases) {
         cameraHeight = c.height;
         cameraYaw = c.yaw;
-        updateCamera();
+        updateCamera(&view);
         ASSERT_TRUE(isFiniteMatrix(viewMatrix)) << c.height << " " << c.yaw;
         // Still a proper view: a point in front of the ball stays visible.
         const float det = viewMatrix.m[0][0] * (viewMatrix.m[1][1] * viewMatrix.m[2][2] -
@@ -163,7 +162,7 @@ TEST_F(CameraTest, ZeroDistanceStaysFinite)
         EXPECT_NEAR(det, 1.0f, 1e-4f);
 
         // The cue aims as the camera faces: tip on the yaw's side.
-        placeCue();
+        placeCue(&view);
         ASSERT_TRUE(isFiniteMatrix(worldMatrix));
         EXPECT_NEAR(world.cueTipOffset.x, std::sin(c.yaw) * 0.3f, 1e-5f);
         EXPECT_NEAR(world.cueTipOffset.z, std::cos(c.yaw) * 0.3f, 1e-5f);

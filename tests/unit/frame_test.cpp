@@ -315,7 +315,7 @@ TEST_F(FrameTest, ModelWithoutMeshOrMaterialsDrawsNothing)
 TEST_F(FrameTest, EnhancedLookSetsStatesOnlyAroundBallsAndShadows)
 {
     placeBalls();
-    ASSERT_EQ(renderFrame(), 0);
+    ASSERT_EQ(renderCurrentFrame(), 0);
     for (const RecordedCall& call : device.calls) {
         EXPECT_NE(call.kind, callSetRenderState) << "the classic frame changes no state";
     }
@@ -323,7 +323,7 @@ TEST_F(FrameTest, EnhancedLookSetsStatesOnlyAroundBallsAndShadows)
 
     device.clearCalls();
     renderLook = lookEnhanced;
-    ASSERT_EQ(renderFrame(), 0);
+    ASSERT_EQ(renderCurrentFrame(), 0);
     EXPECT_EQ(drawnSubsets(device).size(), classic.size());
     uint32_t specular = 0, blend = 0, zWrite = 1;
     size_t draw = 0;

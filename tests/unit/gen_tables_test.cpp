@@ -15,6 +15,7 @@
 
 #include "common/status.h"
 #include "formats/xfile.h"
+#include "tabledata/table_read.h"
 #include "tabledata/tables.h"
 #include "tools/gen/gen.h"
 #include "tools/gen/scene_model.h"
@@ -84,18 +85,18 @@ const Generated& generated()
     fs::current_path(dir);
     char error[512];
     g.ok = true;
+    TableValues values = {};
+    Equipment equipment = {};
     for (int t = 0; t < tableModelCount && g.ok; ++t) {
-        tableIndex = t;
-        g.ok = loadEquipmentFiles() == 0;
-        g.defs[t] = table;
-        g.radius = ballRadius;
+        g.ok = readTableFiles(t, &values) == 0 && readEquipment(&equipment) == 0;
+        g.defs[t] = values.table;
+        g.radius = equipment.ballRadius;
         std::string path = "tables/table" + std::to_string(t) + ".x";
         if (g.ok && readXFile(path.c_str(), &g.tables[t], error, sizeof error) != 0) {
             g.failure = error;
             g.ok = false;
         }
     }
-    tableIndex = 0;
     if (g.ok && readXFile("scenes/scene.x", &g.scene, error, sizeof error) != 0) {
         g.failure = error;
         g.ok = false;
@@ -437,10 +438,7 @@ TEST(GenTables, ValuesAreCheckedBeforeBuilding)
     good.pocketCount = 1;
     good.pocketRadius = 0.06f;
     good.pockets[0] = Vec3{1.0f, 0.0f, 0.5f};
-    const TableDef savedTable = table;
-    const float savedRadius = ballRadius, savedDiameter = ballDiameter;
-    ballDiameter = 0.057f;
-    ballRadius = 0.0285f;
+    const float diameter = 0.057f;
     setReportsQuiet(1);
 
     struct Case {
@@ -462,26 +460,26 @@ TEST(GenTables, ValuesAreCheckedBeforeBuilding)
          }},
     };
     for (const Case& c : bad) {
-        table = good;
-        c.spoil(&table);
+        TableDef def = good;
+        c.spoil(&def);
         GenMesh mesh;
         int before = reportCount();
-        EXPECT_FALSE(tabBuildTable(0, &mesh, nullptr)) << c.name;
+        EXPECT_FALSE(tabBuildTable(0, &def, diameter, &mesh, nullptr)) << c.name;
         EXPECT_GT(reportCount(), before) << c.name;
     }
 
-    table = good;
-    table.pocketCount = 0;
-    table.cushionChainCount = 3;
-    table.cushionChains[0].pointCount = 1;  // no segment
-    table.cushionChains[1].pointCount = 3;  // a repeated point
-    table.cushionChains[1].points[0] = Vec3{-0.9f, 0.0f, 0.53f};
-    table.cushionChains[1].points[1] = Vec3{-0.9f, 0.0f, 0.53f};
-    table.cushionChains[1].points[2] = Vec3{0.9f, 0.0f, 0.53f};
-    table.cushionChains[2].pointCount = 0;
+    TableDef odd = good;
+    odd.pocketCount = 0;
+    odd.cushionChainCount = 3;
+    odd.cushionChains[0].pointCount = 1;  // no segment
+    odd.cushionChains[1].pointCount = 3;  // a repeated point
+    odd.cushionChains[1].points[0] = Vec3{-0.9f, 0.0f, 0.53f};
+    odd.cushionChains[1].points[1] = Vec3{-0.9f, 0.0f, 0.53f};
+    odd.cushionChains[1].points[2] = Vec3{0.9f, 0.0f, 0.53f};
+    odd.cushionChains[2].pointCount = 0;
     GenMesh mesh;
     TableFrame frame{};
-    EXPECT_TRUE(tabBuildTable(1, &mesh, &frame));
+    EXPECT_TRUE(tabBuildTable(1, &odd, diameter, &mesh, &frame));
     EXPECT_FALSE(mesh.indices.empty());
     EXPECT_FLOAT_EQ(frame.clothY, 0.8f);
     EXPECT_GT(frame.railInZ, 0.53f);
@@ -490,9 +488,6 @@ TEST(GenTables, ValuesAreCheckedBeforeBuilding)
     }
 
     setReportsQuiet(0);
-    table = savedTable;
-    ballRadius = savedRadius;
-    ballDiameter = savedDiameter;
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ protected:
 
     int32_t savedLook = lookEnhanced;
 
+    // A frame drawn with the shell's camera and cue values, as play draws it.
+    int renderCurrentFrame()
+    {
+        const FrameView view = currentFrameView();
+        return renderFrame(&view);
+    }
+
     // Fills model with a fresh mesh of materialCount subsets; textures are
     // left empty for the caller to set.
     void makeModel(Model* model, uint32_t materialCount)

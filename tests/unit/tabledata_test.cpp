@@ -11,6 +11,7 @@
 #include "shell/keys.h"
 #include "tabledata/racks.h"
 #include "tabledata/table_files.h"
+#include "tabledata/table_read.h"
 #include "tabledata/tables.h"
 #include "tabledata/text_scanner.h"
 
@@ -53,6 +54,36 @@ TEST_F(TableFiles, ReadsCrLfFilesWithValuesSharingALine)
     EXPECT_FLOAT_EQ(cuePullLimit, 0.3f);
     EXPECT_FLOAT_EQ(cameraDistanceMin, 0.3f);
     EXPECT_FLOAT_EQ(cameraDistanceMax, 3.0f);
+}
+
+// The reader the generator uses fills the caller's records and leaves the
+// game's values alone; a missing file leaves the records as they were.
+TEST_F(TableFiles, ReaderFillsOnlyTheGivenRecords)
+{
+    enter("tables/crlf");
+    table.pocketCount = 99;
+    cameraHeight = 7.0f;
+    ballDiameter = 7.0f;
+    cuePullLimit = 7.0f;
+    TableValues values = {};
+    Equipment equipment = {};
+    ASSERT_EQ(readTableFiles(0, &values), 0);
+    ASSERT_EQ(readEquipment(&equipment), 0);
+    EXPECT_EQ(values.table.pocketCount, 2);
+    EXPECT_EQ(values.table.cushionChainCount, 3);
+    EXPECT_FLOAT_EQ(values.camera.height, 1.25f);
+    EXPECT_FLOAT_EQ(values.camera.yaw, -1.5707964f);
+    EXPECT_FLOAT_EQ(equipment.ballRadius, 0.025f);
+    EXPECT_FLOAT_EQ(equipment.cuePullLimit, 0.3f);
+    EXPECT_FLOAT_EQ(equipment.cameraDistanceMax, 3.0f);
+    EXPECT_EQ(table.pocketCount, 99);
+    EXPECT_EQ(cameraHeight, 7.0f);
+    EXPECT_EQ(ballDiameter, 7.0f);
+    EXPECT_EQ(cuePullLimit, 7.0f);
+
+    const TableValues before = values;
+    EXPECT_EQ(readTableFiles(5, &values), E_FAIL);
+    EXPECT_EQ(std::memcmp(&before, &values, sizeof values), 0);
 }
 
 TEST_F(TableFiles, SpaceBeforeCommaStopsEveryLaterConversion)

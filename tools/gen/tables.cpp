@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "common/status.h"
-#include "tabledata/tables.h"
+#include "tabledata/table_read.h"
 #include "tools/gen/gen.h"
 #include "tools/gen/tables_model.h"
 #include "tools/gen/tables_tex.h"
@@ -50,18 +50,19 @@ bool genTables(const char* outDir)
         return false;
     }
     // The readers open tables/table<t>.txt relative to the working directory,
-    // which the caller has made the data directory.
-    const int32_t savedIndex = tableIndex;
+    // which the caller has made the data directory. A value a file leaves
+    // unread keeps the previous table's, as it does in the game.
+    TableValues values = {};
+    Equipment equipment = {};
     bool ok = true;
     for (int t = 0; t < tableModelCount && ok; ++t) {
-        tableIndex = t;
-        if (loadEquipmentFiles() != 0) {
+        if (readTableFiles(t, &values) != 0 || readEquipment(&equipment) != 0) {
             reportError("tables/table%d.x: cannot read the table, cushion, ball or cue files", t);
             ok = false;
             break;
         }
         GenMesh mesh;
-        if (!tabBuildTable(t, &mesh, nullptr)) {
+        if (!tabBuildTable(t, &values.table, equipment.ballDiameter, &mesh, nullptr)) {
             ok = false;
             break;
         }
@@ -69,6 +70,5 @@ bool genTables(const char* outDir)
         modelPath(name, sizeof name, modelTable, t);
         ok = genWriteXFile((std::string(outDir) + "/" + name).c_str(), mesh);
     }
-    tableIndex = savedIndex;
     return ok;
 }

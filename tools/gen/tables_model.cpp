@@ -46,6 +46,9 @@ enum {
 struct Builder {
     GenMesh* mesh;
     const TableLook* look;
+    const TableDef* def;  // the table's values
+    float ballDiameter;
+    float ballRadius;
     TableFrame f;
     float noseY;
     float railBottomY, bodyBottomY;
@@ -75,32 +78,32 @@ static PlanarUv uvFlat(float metresU, float metresV)
 static PlanarUv uvWallX() { return PlanarUv{{1.0f, 0, 0}, 0.0f, {0, -2.0f, 0}, 0.0f}; }
 static PlanarUv uvWallZ() { return PlanarUv{{0, 0, 1.0f}, 0.0f, {0, -2.0f, 0}, 0.0f}; }
 
-static bool checkValues(int t)
+static bool checkValues(int t, const TableDef& def, float radius)
 {
     const char* problem = nullptr;
-    if (!(ballRadius > 0.001f && ballRadius < 0.5f)) {
+    if (!(radius > 0.001f && radius < 0.5f)) {
         problem = "ball diameter out of range in balls/balls.txt";
-    } else if (!(table.tableHeight > 0.2f && table.tableHeight < 5.0f)) {
+    } else if (!(def.tableHeight > 0.2f && def.tableHeight < 5.0f)) {
         problem = "cloth height out of range";
-    } else if (!(table.tableExtentX > 0.1f && table.tableExtentX < 50.0f &&
-                 table.tableExtentZ > 0.1f && table.tableExtentZ < 50.0f)) {
+    } else if (!(def.tableExtentX > 0.1f && def.tableExtentX < 50.0f &&
+                 def.tableExtentZ > 0.1f && def.tableExtentZ < 50.0f)) {
         problem = "table extents out of range";
-    } else if (table.pocketCount < 0 || table.pocketCount > maxPockets) {
+    } else if (def.pocketCount < 0 || def.pocketCount > maxPockets) {
         problem = "pocket count out of range";
-    } else if (table.pocketCount > 0 && !(table.pocketRadius > 0.0f && table.pocketRadius < 1.0f)) {
+    } else if (def.pocketCount > 0 && !(def.pocketRadius > 0.0f && def.pocketRadius < 1.0f)) {
         problem = "pocket radius out of range";
-    } else if (table.cushionChainCount < 0 || table.cushionChainCount > maxCushionChains) {
+    } else if (def.cushionChainCount < 0 || def.cushionChainCount > maxCushionChains) {
         problem = "cushion chain count out of range";
     }
-    for (int i = 0; !problem && i < table.pocketCount; ++i) {
-        const Pocket& p = table.pockets[i];
+    for (int i = 0; !problem && i < def.pocketCount; ++i) {
+        const Pocket& p = def.pockets[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.z) || std::fabs(p.x) > 50.0f ||
             std::fabs(p.z) > 50.0f) {
             problem = "pocket position out of range";
         }
     }
-    for (int c = 0; !problem && c < table.cushionChainCount; ++c) {
-        const CushionChain& chain = table.cushionChains[c];
+    for (int c = 0; !problem && c < def.cushionChainCount; ++c) {
+        const CushionChain& chain = def.cushionChains[c];
         for (int j = 0; j < std::min(chain.pointCount, maxChainPoints); ++j) {
             const Vec3& p = chain.points[j];
             if (!std::isfinite(p.x) || !std::isfinite(p.z) || std::fabs(p.x) > 50.0f ||
@@ -161,13 +164,13 @@ static void chainSide(const P2* p, int n, int* axis, float* sign)
 // Where the noses of the cushions along axis 0 (x = const) or 1 stand: the
 // farthest of their longest segments. Without such cushions, half a radius
 // past the ball rectangle, where a ball at the clamp still touches them.
-static float cushionNose(int axis)
+static float cushionNose(const TableDef& def, float ballRadius, int axis)
 {
-    float nose = 0.5f * (axis == 0 ? table.tableExtentX : table.tableExtentZ) + 0.5f * ballRadius;
+    float nose = 0.5f * (axis == 0 ? def.tableExtentX : def.tableExtentZ) + 0.5f * ballRadius;
     bool found = false;
-    for (int c = 0; c < std::min(table.cushionChainCount, maxCushionChains); ++c) {
+    for (int c = 0; c < std::min(def.cushionChainCount, maxCushionChains); ++c) {
         P2 p[maxChainPoints];
-        int n = chainPoints(table.cushionChains[c], p);
+        int n = chainPoints(def.cushionChains[c], p);
         if (n < 2) {
             continue;
         }
@@ -195,20 +198,21 @@ static float cushionNose(int axis)
 
 static void frameTable(Builder* b)
 {
+    const TableDef& def = *b->def;
     const TableLook& look = *b->look;
     TableFrame& f = b->f;
-    f.clothY = table.tableHeight;
-    float noseHeight = std::min(0.030f, 0.55f * ballDiameter);
+    f.clothY = def.tableHeight;
+    float noseHeight = std::min(0.030f, 0.55f * b->ballDiameter);
     b->noseY = f.clothY + noseHeight;
     f.topY = f.clothY + std::max(0.036f, noseHeight + 0.006f);
-    f.holeRadius = table.pocketRadius + 0.25f * ballRadius + 0.005f;
+    f.holeRadius = def.pocketRadius + 0.25f * b->ballRadius + 0.005f;
 
     // The bed reaches under the cushions to the rails, and past every chain.
-    f.railInX = cushionNose(0) + 0.5f * ballRadius + look.cushionWidth;
-    f.railInZ = cushionNose(1) + 0.5f * ballRadius + look.cushionWidth;
-    for (int c = 0; c < table.cushionChainCount; ++c) {
+    f.railInX = cushionNose(def, b->ballRadius, 0) + 0.5f * b->ballRadius + look.cushionWidth;
+    f.railInZ = cushionNose(def, b->ballRadius, 1) + 0.5f * b->ballRadius + look.cushionWidth;
+    for (int c = 0; c < def.cushionChainCount; ++c) {
         P2 p[maxChainPoints];
-        int n = chainPoints(table.cushionChains[c], p);
+        int n = chainPoints(def.cushionChains[c], p);
         if (n < 2) {
             continue;
         }
@@ -223,8 +227,8 @@ static void frameTable(Builder* b)
     }
     f.railOutX = f.railInX + look.railWidth;
     f.railOutZ = f.railInZ + look.railWidth;
-    for (int i = 0; i < table.pocketCount; ++i) {
-        const Pocket& p = table.pockets[i];
+    for (int i = 0; i < def.pocketCount; ++i) {
+        const Pocket& p = def.pockets[i];
         b->holes.push_back(TabHole{{p.x, p.z}, f.holeRadius});
         f.railOutX = std::max(f.railOutX, std::fabs(p.x) + f.holeRadius + 0.04f);
         f.railOutZ = std::max(f.railOutZ, std::fabs(p.z) + f.holeRadius + 0.04f);
@@ -234,13 +238,13 @@ static void frameTable(Builder* b)
     b->apronZ = f.railOutZ - 0.025f;
 
     // The game lines up the balls out of play at these places.
-    const Vec3 first = outOfPlaySpot(table, ballDiameter, 0);
-    const Vec3 last = outOfPlaySpot(table, ballDiameter, 22);
+    const Vec3 first = outOfPlaySpot(def, b->ballDiameter, 0);
+    const Vec3 last = outOfPlaySpot(def, b->ballDiameter, 22);
     f.rowY = first.y;
-    f.trayTopY = f.rowY - ballRadius;
+    f.trayTopY = f.rowY - b->ballRadius;
     f.windowTopY = f.clothY - 0.10f;
-    f.rowX0 = first.x - ballRadius - 0.02f;
-    f.rowX1 = last.x + ballRadius + 0.02f;
+    f.rowX0 = first.x - b->ballRadius - 0.02f;
+    f.rowX1 = last.x + b->ballRadius + 0.02f;
     f.rowX0 = std::max(f.rowX0, -b->apronX + 0.05f);
     f.rowX1 = std::min(f.rowX1, b->apronX - 0.05f);
     b->bodyBottomY = std::max(0.12f, f.trayTopY - 0.06f);
@@ -383,9 +387,10 @@ static void addCushion(Builder* b, const P2* p, int n)
 
 static void buildCushions(Builder* b)
 {
-    for (int c = 0; c < table.cushionChainCount; ++c) {
+    const TableDef& def = *b->def;
+    for (int c = 0; c < def.cushionChainCount; ++c) {
         P2 p[maxChainPoints];
-        int n = chainPoints(table.cushionChains[c], p);
+        int n = chainPoints(def.cushionChains[c], p);
         if (n >= 2) {
             addCushion(b, p, n);
         }
@@ -547,6 +552,7 @@ static void buildRails(Builder* b)
 // The body under the rails, with the window of the ball tray on the +z side.
 static void buildBody(Builder* b)
 {
+    const TableDef& def = *b->def;
     const TableFrame& f = b->f;
     int wood = b->mat[matBody];
     const float ax = b->apronX, az = b->apronZ;
@@ -565,12 +571,12 @@ static void buildBody(Builder* b)
         tabAddPolygon(b->mesh, wood, q, 4, Vec3{0, 0, 1}, uvWallX());
     }
     // The tray: a lined recess reaching in behind the row of balls.
-    float backZ = outOfPlaySpot(table, ballDiameter, 0).z - ballRadius - 0.03f;
-    backZ = std::min(backZ, az - 2.0f * ballDiameter);
+    float backZ = outOfPlaySpot(def, b->ballDiameter, 0).z - b->ballRadius - 0.03f;
+    backZ = std::min(backZ, az - 2.0f * b->ballDiameter);
     tabAddBox(b->mesh, b->mat[matTray], Vec3{x0, wy0, backZ}, Vec3{x1, wy1, az},
               1 | 2 | 4 | 8 | 16, true, 0.25f);
     // A low lip at the front edge so the balls sit in a trough.
-    float lipTop = wy0 + 0.35f * ballRadius;
+    float lipTop = wy0 + 0.35f * b->ballRadius;
     tabAddBox(b->mesh, wood, Vec3{x0, wy0, az - 0.02f}, Vec3{x1, lipTop, az}, 8 | 16 | 32, false,
               0.5f);
 }
@@ -615,9 +621,10 @@ static void buildLegs(Builder* b)
 // Mother-of-pearl diamonds: three per half long rail, three per short rail.
 static void buildSights(Builder* b)
 {
+    const TableDef& def = *b->def;
     const TableFrame& f = b->f;
-    float noseX = cushionNose(0) + 0.5f * ballRadius;
-    float noseZ = cushionNose(1) + 0.5f * ballRadius;
+    float noseX = cushionNose(def, b->ballRadius, 0) + 0.5f * b->ballRadius;
+    float noseZ = cushionNose(def, b->ballRadius, 1) + 0.5f * b->ballRadius;
     float midX = 0.5f * (f.railInX + f.railOutX), midZ = 0.5f * (f.railInZ + f.railOutZ);
     float y = f.topY + 0.0004f;  // inlaid, just clear of the rail top
     auto diamond = [&](float x, float z, bool alongX) {
@@ -672,9 +679,10 @@ static void addSpot(Builder* b, float x, float z, float y, float radius)
 // full-size proportions when the rack file is missing or odd.
 static void buildSnookerLines(Builder* b)
 {
+    const TableDef& def = *b->def;
     const TableFrame& f = b->f;
-    float noseX = cushionNose(0) + 0.5f * ballRadius;
-    float noseZ = cushionNose(1) + 0.5f * ballRadius;
+    float noseX = cushionNose(def, b->ballRadius, 0) + 0.5f * b->ballRadius;
+    float noseZ = cushionNose(def, b->ballRadius, 1) + 0.5f * b->ballRadius;
     float length = 2.0f * noseX;
     float x = -noseX + length * (0.737f / 3.569f);
     float radius = length * (0.292f / 3.569f);
@@ -683,7 +691,7 @@ static void buildSnookerLines(Builder* b)
     bool haveSpots = readSnookerSpots(spots);
     if (haveSpots) {
         float bx = spots[19].x, r = std::fabs(spots[20].z);
-        haveSpots = std::fabs(bx) < noseX && r > 2.0f * ballRadius && r < noseZ;
+        haveSpots = std::fabs(bx) < noseX && r > 2.0f * b->ballRadius && r < noseZ;
         if (haveSpots) {
             x = bx;
             radius = r;
@@ -714,13 +722,18 @@ static void buildSnookerLines(Builder* b)
     }
 }
 
-bool tabBuildTable(int t, GenMesh* mesh, TableFrame* frame)
+bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, TableFrame* frame)
 {
-    if (!checkValues(t)) {
+    // Half the diameter, as the equipment reader gives it.
+    const float radius = diameter * 0.5f;
+    if (!checkValues(t, *def, radius)) {
         return false;
     }
     Builder b{};
     b.mesh = mesh;
+    b.def = def;
+    b.ballDiameter = diameter;
+    b.ballRadius = radius;
     b.look = &looks[((t % 3) + 3) % 3];
     char wood[32];
     std::snprintf(wood, sizeof wood, "table_wood%d.jpg", b.look->wood);
