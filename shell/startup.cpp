@@ -12,6 +12,7 @@
 #include "common/status.h"
 #include "platform/device.h"
 #include "platform/platform.h"
+#include "render/preload.h"
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/assists.h"
@@ -248,6 +249,7 @@ static int runLoops()
 
 void releaseAll()
 {
+    releasePreload();
     releaseModels();
     releaseMouse();
     if (graphicsDevice) {
@@ -307,10 +309,13 @@ int runGame()
     if (options.checkData) {
         return checkAllData() == 0 ? 0 : 1;
     }
+    // The files are read while the window and the device are made.
+    startPreload();
 
     char error[256] = "";
     if (platformInit(options.headless, error, sizeof error) != 0) {
         reportError("cannot start: %s", error);
+        releasePreload();
         return 1;
     }
     loadRememberedSettings();
@@ -318,10 +323,12 @@ int runGame()
     if (options.skipDialog) {
         applyCommandLineChoices();
     } else if (runSettingsDialog() != 0) {
+        releasePreload();
         platformShutdown();
         return 1;
     }
     if (quitRequested) {
+        releasePreload();
         platformShutdown();
         return 0;
     }
