@@ -8,7 +8,6 @@
 #include "common/status.h"
 #include "formats/xfile.h"
 #include "platform/device.h"
-#include "render/preload.h"
 #include "render/render.h"
 #include "render/textures.h"
 #include "simulation/balls.h"
@@ -66,8 +65,7 @@ int loadModelFile(const char* modelPath, const char* textureDirectory, Model* mo
 {
     char error[512];
     MeshData data;
-    if (!takePreloadedMesh(modelPath, &data) &&
-        readXFile(modelPath, &data, error, sizeof error) < 0) {
+    if (readXFile(modelPath, &data, error, sizeof error) < 0) {
         reportError("cannot load %s: %s", modelPath, error);
         return E_FAIL;
     }
@@ -195,10 +193,8 @@ int loadAllModels()
         loadTableModels() < 0 || loadClothTextures() < 0 ||
         loadModelFile(scenePath, modelFolder(modelScene), &sceneModel, -1) < 0 ||
         loadCueModels() < 0 || loadBallModels() < 0) {
-        releasePreload();
         return E_FAIL;
     }
-    releasePreload();
     return 0;
 }
 

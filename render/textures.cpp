@@ -7,7 +7,6 @@
 #include "formats/image.h"
 #include "common/status.h"
 #include "platform/device.h"
-#include "render/preload.h"
 #include "render/render.h"
 
 namespace {
@@ -28,16 +27,14 @@ int sharedCount = 0;
 
 int loadTexture(const char* path, GpuTexture** out)
 {
-    std::vector<Image> levels;
-    if (!takePreloadedTexture(path, &levels)) {
-        char error[512];
-        Image top;
-        if (decodeImageFile(path, &top, error, sizeof error) < 0) {
-            reportError("cannot load %s: %s", path, error);
-            return E_FAIL;
-        }
-        buildMipChain(&top, &levels);
+    char error[512];
+    Image top;
+    if (decodeImageFile(path, &top, error, sizeof error) < 0) {
+        reportError("cannot load %s: %s", path, error);
+        return E_FAIL;
     }
+    std::vector<Image> levels;
+    buildMipChain(&top, &levels);
     if (levels.empty() ||
         graphicsDevice->createTexture(levels.data(), static_cast<int>(levels.size()), out) < 0) {
         reportError("cannot load %s: the graphics device refused the texture", path);

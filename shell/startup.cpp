@@ -12,7 +12,6 @@
 #include "common/status.h"
 #include "platform/device.h"
 #include "platform/platform.h"
-#include "render/preload.h"
 #include "render/render.h"
 #include "render/warm_up.h"
 #include "shell/app.h"
@@ -250,7 +249,6 @@ static int runLoops()
 
 void releaseAll()
 {
-    releasePreload();
     releaseModels();
     releaseMouse();
     if (graphicsDevice) {
@@ -310,13 +308,10 @@ int runGame()
     if (options.checkData) {
         return checkAllData() == 0 ? 0 : 1;
     }
-    // The files are read while the window and the device are made.
-    startPreload();
 
     char error[256] = "";
     if (platformInit(options.headless, error, sizeof error) != 0) {
         reportError("cannot start: %s", error);
-        releasePreload();
         return 1;
     }
     loadRememberedSettings();
@@ -324,12 +319,10 @@ int runGame()
     if (options.skipDialog) {
         applyCommandLineChoices();
     } else if (runSettingsDialog() != 0) {
-        releasePreload();
         platformShutdown();
         return 1;
     }
     if (quitRequested) {
-        releasePreload();
         platformShutdown();
         return 0;
     }
