@@ -13,7 +13,6 @@
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
-#include "render/warm_up.h"
 #include "shell/app.h"
 #include "shell/assists.h"
 #include "shell/bench.h"
@@ -340,9 +339,6 @@ int runGame()
     }
     ok = ok && initDevices() == 0;
     deviceReadyCounter = platformCounter();
-    if (ok) {
-        warmUpDrawing();
-    }
     ok = ok && loadAllModels() == 0;
     // A missing rack was reported and racks the empty table.
     if (ok) {
