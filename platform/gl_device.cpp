@@ -5,14 +5,22 @@
 
 #include "common/status.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+// A sphere around the vertices of one subset, in model space.
+struct SubsetBounds {
+    Vec3 center;
+    float radius;
+};
 
 // The handles behind the opaque GpuMesh and GpuTexture pointers.
 struct GlMesh {
     GLuint vao, vbo, ibo;
     std::vector<MeshSubset> subsets;
+    std::vector<SubsetBounds> bounds;  // one per subset
 };
 
 struct GlTexture {
@@ -25,6 +33,32 @@ static GlTexture* glTexture(GpuTexture* texture) { return reinterpret_cast<GlTex
 static void setColorUniform(GLint location, const Color4& c)
 {
     glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+static SubsetBounds subsetBounds(const MeshData* data, const MeshSubset& s)
+{
+    if (s.indexCount == 0) {
+        return SubsetBounds{{0, 0, 0}, 0};
+    }
+    Vec3 low = data->vertices[data->indices[s.firstIndex]].position;
+    Vec3 high = low;
+    for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; i++) {
+        const Vec3& p = data->vertices[data->indices[i]].position;
+        low.x = std::fmin(low.x, p.x);
+        low.y = std::fmin(low.y, p.y);
+        low.z = std::fmin(low.z, p.z);
+        high.x = std::fmax(high.x, p.x);
+        high.y = std::fmax(high.y, p.y);
+        high.z = std::fmax(high.z, p.z);
+    }
+    const Vec3 center{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
+    double radius = 0;
+    for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; i++) {
+        const Vec3& p = data->vertices[data->indices[i]].position;
+        const double dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
+        radius = std::fmax(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    return SubsetBounds{center, static_cast<float>(radius)};
 }
 
 static float channel(uint32_t argb, int shift)
@@ -62,6 +96,7 @@ public:
 
 private:
     void usePixelProgram();
+    int outsideView(const SubsetBounds& bounds);
     SDL_Window* window;
     int width, height;  // back buffer, pixels
     GlProgram lighting = {};
@@ -77,6 +112,19 @@ private:
     int minLinear = 0;
     uint32_t mipFilter = filterNone;
     GLuint boundTexture = 0;  // set by setTexture
+    // What the lighting program and the context hold already: a frame sets
+    // the same material, texture and mesh over and over, and each upload or
+    // bind costs the software renderer a state check.
+    int texturedSet = 0;
+    GLuint boundVertexArray = 0;
+    int materialSet = 0;
+    int viewSet = 0, projectionSet = 0;
+    // The six planes of the view volume in world space (x, y, z, w with
+    // inside >= 0, normals of unit length), made again when view or
+    // projection change; planesValid 0 culls nothing.
+    float planes[6][4] = {};
+    int planesStale = 1;
+    int planesValid = 0;
     // Everything created and not yet released, freed with the device.
     std::vector<GlMesh*> meshes;
     std::vector<GlTexture*> textures;
@@ -177,6 +225,64 @@ GlDevice::~GlDevice()
     if (pixel.program) {
         glDeleteProgram(pixel.program);
     }
+}
+
+// A subset wholly outside the view volume gives no pixel: the software
+// renderer would shade every vertex of it only to clip it all away.
+int GlDevice::outsideView(const SubsetBounds& bounds)
+{
+    if (planesStale) {
+        planesStale = 0;
+        planesValid = 1;
+        Mat4 m;
+        matMultiply(&m, &view, &projection);
+        // Row vectors: clip component j is the dot of (x, y, z, 1) with
+        // column j. Depth runs from 0 to w.
+        static const int column[6] = {0, 0, 1, 1, 2, 2};
+        static const float sign[6] = {1, -1, 1, -1, 1, -1};
+        for (int p = 0; p < 6; p++) {
+            const int j = column[p];
+            const float w = p == 4 ? 0.0f : 1.0f;
+            float* plane = planes[p];
+            for (int i = 0; i < 4; i++) {
+                plane[i] = w * m.m[i][3] + sign[p] * m.m[i][j];
+            }
+            const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] +
+                                           plane[2] * plane[2]);
+            if (!(length > 0.0f) || !std::isfinite(length)) {
+                planesValid = 0;
+                break;
+            }
+            for (int i = 0; i < 4; i++) {
+                plane[i] /= length;
+            }
+        }
+    }
+    if (!planesValid || !(bounds.radius >= 0.0f)) {
+        return 0;
+    }
+    const Mat4& w = world;
+    const Vec3& c = bounds.center;
+    const float x = c.x * w.m[0][0] + c.y * w.m[1][0] + c.z * w.m[2][0] + w.m[3][0];
+    const float y = c.x * w.m[0][1] + c.y * w.m[1][1] + c.z * w.m[2][1] + w.m[3][1];
+    const float z = c.x * w.m[0][2] + c.y * w.m[1][2] + c.z * w.m[2][2] + w.m[3][2];
+    // The world matrix may scale: take its longest axis.
+    float scale = 0.0f;
+    for (int i = 0; i < 3; i++) {
+        scale = std::fmax(scale, std::sqrt(w.m[i][0] * w.m[i][0] + w.m[i][1] * w.m[i][1] +
+                                           w.m[i][2] * w.m[i][2]));
+    }
+    // A little slack so rounding never culls a subset that touches the view.
+    const float radius = bounds.radius * scale * 1.01f + 1e-4f;
+    if (!std::isfinite(x + y + z + radius)) {
+        return 0;
+    }
+    for (const float* plane : planes) {
+        if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < -radius) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // Only the few subsets drawn with highlights pay for the copy.
@@ -356,7 +462,17 @@ int GlDevice::setTransform(int kind, const Mat4* matrix)
     if (!matrix) {
         return E_FAIL;
     }
-    *(kind == transformWorld ? &world : kind == transformView ? &view : &projection) = *matrix;
+    Mat4* held = kind == transformWorld ? &world : kind == transformView ? &view : &projection;
+    int* set = kind == transformView ? &viewSet : kind == transformProjection ? &projectionSet
+                                                                              : nullptr;
+    if (set && *set && std::memcmp(held, matrix, sizeof *matrix) == 0) {
+        return 0;
+    }
+    if (set) {
+        *set = 1;
+        planesStale = 1;
+    }
+    *held = *matrix;
     glUniformMatrix4fv(location, 1, GL_FALSE, &matrix->m[0][0]);
     return 0;
 }
@@ -366,6 +482,10 @@ int GlDevice::setMaterial(const Material* material)
     if (!material) {
         return E_FAIL;
     }
+    if (materialSet && std::memcmp(&this->material, material, sizeof *material) == 0) {
+        return 0;
+    }
+    materialSet = 1;
     this->material = *material;
     setColorUniform(lighting.materialDiffuse, material->diffuse);
     setColorUniform(lighting.materialAmbient, material->ambient);
@@ -378,9 +498,15 @@ int GlDevice::setTexture(int stage, GpuTexture* texture)
     if (stage != 0) {
         return 0;
     }
-    boundTexture = texture ? glTexture(texture)->name : 0;
-    glBindTexture(GL_TEXTURE_2D, boundTexture);
-    glUniform1i(lighting.textured, texture ? 1 : 0);
+    const GLuint name = texture ? glTexture(texture)->name : 0;
+    if (name != boundTexture) {
+        boundTexture = name;
+        glBindTexture(GL_TEXTURE_2D, boundTexture);
+    }
+    if ((texture ? 1 : 0) != texturedSet) {
+        texturedSet = texture ? 1 : 0;
+        glUniform1i(lighting.textured, texturedSet);
+    }
     return 0;
 }
 
@@ -394,10 +520,13 @@ int GlDevice::drawSubset(GpuMesh* mesh, uint32_t subset)
         return E_FAIL;
     }
     const MeshSubset& s = m->subsets[subset];
-    if (s.indexCount == 0) {
+    if (s.indexCount == 0 || outsideView(m->bounds[subset])) {
         return 0;
     }
-    glBindVertexArray(m->vao);
+    if (m->vao != boundVertexArray) {
+        boundVertexArray = m->vao;
+        glBindVertexArray(m->vao);
+    }
     if (specular) {
         usePixelProgram();
     }
@@ -430,6 +559,9 @@ int GlDevice::createMesh(const MeshData* data, GpuMesh** out)
     }
     GlMesh* mesh = new GlMesh{};
     mesh->subsets = data->subsets;
+    for (const MeshSubset& s : data->subsets) {
+        mesh->bounds.push_back(subsetBounds(data, s));
+    }
     glGenVertexArrays(1, &mesh->vao);
     glGenBuffers(1, &mesh->vbo);
     glGenBuffers(1, &mesh->ibo);
@@ -452,6 +584,7 @@ int GlDevice::createMesh(const MeshData* data, GpuMesh** out)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
     glBindVertexArray(0);
+    boundVertexArray = 0;
     if (glGetError() != GL_NO_ERROR) {
         meshes.push_back(mesh);
         releaseMesh(reinterpret_cast<GpuMesh*>(mesh));
@@ -507,6 +640,10 @@ void GlDevice::releaseMesh(GpuMesh* gpuMesh)
     GlMesh* mesh = glMesh(gpuMesh);
     for (size_t i = 0; i < meshes.size(); i++) {
         if (meshes[i] == mesh) {
+            // A deleted name is unbound and may be handed out again.
+            if (mesh->vao == boundVertexArray) {
+                boundVertexArray = 0;
+            }
             glDeleteVertexArrays(1, &mesh->vao);
             glDeleteBuffers(1, &mesh->vbo);
             glDeleteBuffers(1, &mesh->ibo);
@@ -525,6 +662,7 @@ void GlDevice::releaseTexture(GpuTexture* gpuTexture)
         if (textures[i] == texture) {
             if (boundTexture == texture->name) {
                 boundTexture = 0;
+                texturedSet = 0;
                 glUniform1i(lighting.textured, 0);
             }
             glDeleteTextures(1, &texture->name);

@@ -301,6 +301,37 @@ TEST_F(GlDeviceTest, WorldMatrixRowsAreUsedAsGiven)
     expectColor(pixel(image, 12, 32), Rgb{200, 200, 250}, "left of centre");
 }
 
+// A model wholly outside the view is skipped, but one that reaches into it
+// by a sliver, or only once its world matrix has scaled it, is drawn.
+TEST_F(GlDeviceTest, OnlyModelsWhollyOutsideTheViewAreLeftOut)
+{
+    struct Case {
+        const char* what;
+        float scale, x;
+        int column;  // a column the quad covers when it is drawn
+        bool visible;
+    };
+    const Case cases[] = {
+        {"a sliver inside the right edge", 1.0f, 1.4f, 62, true},
+        {"just beyond the right edge", 1.0f, 1.6f, 62, false},
+        {"reaching in only by its scale", 4.0f, 2.4f, 50, true},
+        {"beyond the left edge, scaled", 4.0f, -3.2f, 1, false},
+    };
+    setFlatColor(1.0f, 1.0f, 0.0f);
+    GpuMesh* quad = makeQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f);
+    for (const Case& c : cases) {
+        device->clear(background, 1.0f, 0);
+        Mat4 world;
+        matIdentity(&world);
+        world.m[0][0] = world.m[1][1] = c.scale;
+        world.m[3][0] = c.x;
+        device->setTransform(transformWorld, &world);
+        device->drawSubset(quad, 0);
+        const Rgb want = c.visible ? Rgb{255, 255, 0} : Rgb{200, 200, 250};
+        expectColor(pixel(frame(), c.column, 32), want, c.what);
+    }
+}
+
 TEST_F(GlDeviceTest, BadMeshesTexturesAndSubsetsAreRefused)
 {
     const Vec3 n = {0, 0, -1};
