@@ -56,7 +56,7 @@ int platformAudioOpen(char* error, size_t errorSize)
         return 0;
     }
     silenceAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::snprintf(error, errorSize, "no audio: %s", SDL_GetError());
         return -1;
     }
@@ -71,7 +71,9 @@ int platformAudioOpen(char* error, size_t errorSize)
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         std::snprintf(error, errorSize, "cannot open the audio device: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Not quit here: with ALSA that waits out the device watch thread's
+        // tenth of a second before the window is even made.
+        // platformAudioClose or SDL_Quit at shutdown ends it.
         return -1;
     }
     sdlAudio.device = device;
@@ -162,11 +164,12 @@ void platformReleaseSound(PlatformSound* sound)
 
 void platformAudioClose()
 {
-    if (!sdlAudio.device) {
-        return;
+    if (sdlAudio.device) {
+        SDL_CloseAudioDevice(sdlAudio.device);
     }
-    SDL_CloseAudioDevice(sdlAudio.device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     sdlAudio = SdlAudio{};
 }
 

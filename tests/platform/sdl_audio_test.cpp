@@ -2,11 +2,13 @@
 #include "platform/audio.h"
 #include "platform/sdl_audio_internal.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -110,6 +112,28 @@ TEST(SdlAudioClosed, NothingLoadsOrPlaysWithoutADevice)
     platformPlaySound(nullptr);
     platformStopSounds();
     EXPECT_EQ(sdlQueuedAudioBytes(), 0u);
+}
+
+// SDL's disk driver cannot open a device whose file cannot be made. The
+// subsystem stays up after the failure (quitting it at once is slow with
+// ALSA) until close, and a later open still works.
+TEST(SdlAudioClosed, FailedOpenLeavesNothingBehindAfterClose)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-baize-dir/audio.raw", 1);
+    char error[256] = "";
+    EXPECT_LT(platformAudioOpen(error, sizeof error), 0);
+    EXPECT_NE(std::strstr(error, "cannot open the audio device"), nullptr) << error;
+    EXPECT_LT(platformAudioOpen(error, sizeof error), 0) << "a second try fails the same way";
+    platformAudioClose();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    error[0] = '\0';
+    EXPECT_EQ(platformAudioOpen(error, sizeof error), 0) << error;
+    platformAudioClose();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 } // namespace
