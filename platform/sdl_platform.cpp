@@ -4,8 +4,28 @@
 #include "platform/sdl_internal.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 SdlPlatform sdlPlatform;
+
+namespace {
+
+// Whether the video driver SDL chose shows a window, or was asked for by name.
+int onScreenDriverChosen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return 0;
+    }
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+        return 1;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && std::strstr(asked, driver) != nullptr;
+}
+
+}  // namespace
 
 int platformInit(int headless, char* error, size_t errorSize)
 {
@@ -21,6 +41,14 @@ int platformInit(int headless, char* error, size_t errorSize)
         std::snprintf(error, errorSize, "%s: %s",
                       headless ? "cannot start off-screen rendering" : "cannot open a display",
                       SDL_GetError());
+        return -1;
+    }
+    // When no display answers, SDL falls back to a driver that draws nowhere,
+    // and a game asked for a window would run on unseen.
+    if (!headless && !onScreenDriverChosen()) {
+        std::snprintf(error, errorSize, "cannot open a display: none answered (DISPLAY is %s)",
+                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set");
+        SDL_Quit();
         return -1;
     }
     sdlPlatform = SdlPlatform{};

@@ -7,9 +7,12 @@ start_xvfb() {
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     # Xvfb picks a free display itself and writes its number when ready, so
-    # tests running side by side never share or race for one.
+    # tests running side by side never share or race for one. Without
+    # -noreset it resets whenever its last client leaves (the readiness
+    # check below, any xdotool call), and a game connecting during that
+    # reset on a loaded machine is refused.
     : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" \
         >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
