@@ -114,15 +114,36 @@ static void halve(const Image* src, Image* dst)
 
 void buildMipChain(const Image* top, std::vector<Image>* levels)
 {
+    Image copy = *top;
+    moveIntoMipChain(&copy, levels);
+}
+
+// Levels are made in place in room reserved up front: no level is copied.
+void moveIntoMipChain(Image* top, std::vector<Image>* levels)
+{
     levels->clear();
     if (top->width <= 0 || top->height <= 0 ||
         top->rgba.size() != static_cast<size_t>(top->width) * top->height * 4) {
         return;
     }
-    levels->push_back(*top);
-    while ((*levels)[levels->size() - 1].width > 1 || (*levels)[levels->size() - 1].height > 1) {
-        Image next;
-        halve(&levels->back(), &next);
-        levels->push_back(std::move(next));
+    const size_t count = static_cast<size_t>(mipLevelCount(top->width, top->height));
+    levels->reserve(count);
+    levels->push_back(std::move(*top));
+    top->width = top->height = 0;
+    top->rgba.clear();
+    while (levels->size() < count) {
+        levels->emplace_back();
+        halve(&(*levels)[levels->size() - 2], &levels->back());
     }
+}
+
+int mipLevelCount(int width, int height)
+{
+    int count = 1;
+    while (width > 1 || height > 1) {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        count++;
+    }
+    return count;
 }

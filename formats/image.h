@@ -17,8 +17,19 @@ int decodeImageFile(const char* path, Image* out, char* error, size_t errorSize)
 int decodeImageMemory(const uint8_t* data, size_t size, const char* name, Image* out,
                       char* error, size_t errorSize);
 
+// Checks the file's header only (a BMP is decoded whole): the size, and
+// what the decoder would refuse before reading any pixel. A file that
+// passes may still fail to decode. 0, or E_FAIL as decodeImageFile.
+int checkImageFile(const char* path, int* width, int* height, char* error, size_t errorSize);
+int checkImageMemory(const uint8_t* data, size_t size, const char* name, int* width,
+                     int* height, char* error, size_t errorSize);
+
 // Fills levels with the full mip chain of top: levels[0] is top, each next
 // level halves both sizes (never below 1) with a box filter, down to 1x1.
 // An odd size's last column or row is averaged into its neighbour's texel.
 // Leaves levels empty when top's size and pixel data disagree.
 void buildMipChain(const Image* top, std::vector<Image>* levels);
+// The same, moving top's pixels into levels[0]: top is left empty.
+void moveIntoMipChain(Image* top, std::vector<Image>* levels);
+// The number of levels buildMipChain makes for a top level of this size.
+int mipLevelCount(int width, int height);
