@@ -114,26 +114,25 @@ static void halve(const Image* src, Image* dst)
 
 void buildMipChain(const Image* top, std::vector<Image>* levels)
 {
-    Image copy = *top;
-    moveIntoMipChain(&copy, levels);
+    levels->resize(1);
+    (*levels)[0] = *top;
+    buildMipLevels(levels);
 }
 
-// Levels are made in place in room reserved up front: no level is copied.
-void moveIntoMipChain(Image* top, std::vector<Image>* levels)
+void buildMipLevels(std::vector<Image>* levels)
 {
-    levels->clear();
-    if (top->width <= 0 || top->height <= 0 ||
-        top->rgba.size() != static_cast<size_t>(top->width) * top->height * 4) {
+    if (levels->empty()) {
         return;
     }
-    const size_t count = static_cast<size_t>(mipLevelCount(top->width, top->height));
-    levels->reserve(count);
-    levels->push_back(std::move(*top));
-    top->width = top->height = 0;
-    top->rgba.clear();
-    while (levels->size() < count) {
-        levels->emplace_back();
-        halve(&(*levels)[levels->size() - 2], &levels->back());
+    const Image& top = (*levels)[0];
+    if (top.width <= 0 || top.height <= 0 ||
+        top.rgba.size() != static_cast<size_t>(top.width) * top.height * 4) {
+        levels->clear();
+        return;
+    }
+    levels->resize(static_cast<size_t>(mipLevelCount(top.width, top.height)));
+    for (size_t i = 1; i < levels->size(); i++) {
+        halve(&(*levels)[i - 1], &(*levels)[i]);
     }
 }
 

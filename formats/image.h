@@ -11,8 +11,9 @@ struct Image {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
 };
 
-// Decodes the file at path (format told by its content, not its name).
-// Returns 0, or E_FAIL with a message naming the file in error.
+// Decodes the file at path (format told by its content, not its name) into
+// out, reusing out's buffer. Returns 0, or E_FAIL with a message naming the
+// file in error and out's pixels undefined.
 int decodeImageFile(const char* path, Image* out, char* error, size_t errorSize);
 int decodeImageMemory(const uint8_t* data, size_t size, const char* name, Image* out,
                       char* error, size_t errorSize);
@@ -29,7 +30,9 @@ int checkImageMemory(const uint8_t* data, size_t size, const char* name, int* wi
 // An odd size's last column or row is averaged into its neighbour's texel.
 // Leaves levels empty when top's size and pixel data disagree.
 void buildMipChain(const Image* top, std::vector<Image>* levels);
-// The same, moving top's pixels into levels[0]: top is left empty.
-void moveIntoMipChain(Image* top, std::vector<Image>* levels);
+// The same with levels[0] as the top: the levels below it are made in the
+// buffers levels already holds, so a chain reused for texture after texture
+// allocates and touches new memory only where it grows.
+void buildMipLevels(std::vector<Image>* levels);
 // The number of levels buildMipChain makes for a top level of this size.
 int mipLevelCount(int width, int height);

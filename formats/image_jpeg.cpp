@@ -117,12 +117,11 @@ int decodeJpeg(const uint8_t* data, size_t size, const char* name, Image* out, c
     if (!readHeader(&info, &errors, data, size)) {
         imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);
     } else if (imageSizeAllowed(info.image_width, info.image_height, name, error, errorSize)) {
-        Image image;
+        Image& image = *out;
         image.width = static_cast<int>(info.image_width);
         image.height = static_cast<int>(info.image_height);
         image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
         if (readRows(&info, &errors, &image, image.rgba.data())) {
-            *out = std::move(image);
             status = S_OK_STATUS;
         } else {
             imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);

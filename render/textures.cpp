@@ -30,14 +30,21 @@ struct SharedTexture {
 SharedTexture sharedTextures[maxSharedTextures];
 int sharedCount = 0;
 
-int decodeWithMips(const char* path, std::vector<Image>* levels, char* error, size_t errorSize)
+// Kept from one texture to the next: the decode and mip buffers are touched
+// once, not page-faulted and zero-filled anew for every texture. Freed with
+// the last texture.
+std::vector<Image> scratchLevels;
+
+int decodeWithMips(const char* path, char* error, size_t errorSize)
 {
-    Image top;
-    if (decodeImageFile(path, &top, error, errorSize) < 0) {
+    if (scratchLevels.empty()) {
+        scratchLevels.resize(1);
+    }
+    if (decodeImageFile(path, &scratchLevels[0], error, errorSize) < 0) {
         return E_FAIL;
     }
-    moveIntoMipChain(&top, levels);
-    if (levels->empty()) {
+    buildMipLevels(&scratchLevels);
+    if (scratchLevels.empty()) {
         std::snprintf(error, errorSize, "%s: no pixels", path);
         return E_FAIL;
     }
@@ -47,12 +54,12 @@ int decodeWithMips(const char* path, std::vector<Image>* levels, char* error, si
 int makeTexture(const char* path, GpuTexture** out)
 {
     char error[512];
-    std::vector<Image> levels;
-    if (decodeWithMips(path, &levels, error, sizeof error) < 0) {
+    if (decodeWithMips(path, error, sizeof error) < 0) {
         reportError("cannot load %s: %s", path, error);
         return E_FAIL;
     }
-    if (graphicsDevice->createTexture(levels.data(), static_cast<int>(levels.size()), out) < 0) {
+    if (graphicsDevice->createTexture(scratchLevels.data(), static_cast<int>(scratchLevels.size()),
+                                      out) < 0) {
         reportError("cannot load %s: the graphics device refused the texture", path);
         *out = nullptr;
         return E_FAIL;
@@ -79,14 +86,13 @@ int reserveTexture(const char* path, GpuTexture** out)
 void fillPending(SharedTexture* shared)
 {
     char error[512];
-    std::vector<Image> levels;
-    if (decodeWithMips(shared->path, &levels, error, sizeof error) < 0) {
+    if (decodeWithMips(shared->path, error, sizeof error) < 0) {
         reportWarning("cannot load %s: %s; drawn untextured", shared->path, error);
         shared->state = textureFailed;
         return;
     }
-    if (graphicsDevice->fillTexture(shared->texture, levels.data(),
-                                    static_cast<int>(levels.size())) < 0) {
+    if (graphicsDevice->fillTexture(shared->texture, scratchLevels.data(),
+                                    static_cast<int>(scratchLevels.size())) < 0) {
         reportWarning("cannot load %s: the graphics device refused the texture; drawn untextured",
                     shared->path);
         shared->state = textureFailed;
@@ -147,6 +153,9 @@ void releaseTextureUse(GpuTexture* texture)
                 return;
             }
             sharedTextures[i] = sharedTextures[--sharedCount];
+            if (sharedCount == 0) {
+                std::vector<Image>().swap(scratchLevels);
+            }
             break;
         }
     }
