@@ -106,6 +106,19 @@ TEST(RecordingDeviceTest, CountsMisuse)
     EXPECT_EQ(device.misuseCount, 4);
     EXPECT_EQ(device.texturesReleased, 1);
     EXPECT_EQ(device.meshesReleased, 0);
+
+    // A texture made empty may be drawn with only once filled, and filled once.
+    GpuTexture* empty = nullptr;
+    ASSERT_EQ(device.createEmptyTexture(2, 2, 2, &empty), 0);
+    device.setTexture(0, empty);
+    device.drawSubset(mesh, 0);
+    EXPECT_EQ(device.misuseCount, 5);
+    const Image levels[2] = {{2, 2, std::vector<uint8_t>(16)}, {1, 1, std::vector<uint8_t>(4)}};
+    EXPECT_EQ(device.fillTexture(empty, levels, 2), 0);
+    device.drawSubset(mesh, 0);
+    EXPECT_EQ(device.misuseCount, 5);
+    EXPECT_EQ(device.fillTexture(empty, levels, 2), E_FAIL);
+    EXPECT_EQ(device.misuseCount, 6);
 }
 
 TEST_F(ModelsTest, LoadsEveryModelAndTexture)
