@@ -31,8 +31,8 @@ SharedTexture sharedTextures[maxSharedTextures];
 int sharedCount = 0;
 
 // Kept from one texture to the next: the decode and mip buffers are touched
-// once, not page-faulted and zero-filled anew for every texture. Freed with
-// the last texture.
+// once, not page-faulted and zero-filled anew for every texture. Freed after
+// loading and with the last texture.
 std::vector<Image> scratchLevels;
 
 int decodeWithMips(const char* path, char* error, size_t errorSize)
@@ -145,6 +145,11 @@ GpuTexture* textureToDraw(GpuTexture* texture)
     return texture;  // made elsewhere, whole
 }
 
+void releaseTextureScratch()
+{
+    std::vector<Image>().swap(scratchLevels);
+}
+
 void releaseTextureUse(GpuTexture* texture)
 {
     for (int i = 0; i < sharedCount; i++) {
@@ -154,7 +159,7 @@ void releaseTextureUse(GpuTexture* texture)
             }
             sharedTextures[i] = sharedTextures[--sharedCount];
             if (sharedCount == 0) {
-                std::vector<Image>().swap(scratchLevels);
+                releaseTextureScratch();
             }
             break;
         }

@@ -17,5 +17,7 @@ int acquireTexture(const char* path, GpuTexture** out);
 // What to draw with for texture: made from its file on first use. Null,
 // so untextured, when that fails; the failure is reported once.
 GpuTexture* textureToDraw(GpuTexture* texture);
+// Frees the decode buffers kept from one texture to the next.
+void releaseTextureScratch();
 // Drops one use; the texture goes when its last user lets it go.
 void releaseTextureUse(GpuTexture* texture);
