@@ -114,15 +114,35 @@ static void halve(const Image* src, Image* dst)
 
 void buildMipChain(const Image* top, std::vector<Image>* levels)
 {
-    levels->clear();
-    if (top->width <= 0 || top->height <= 0 ||
-        top->rgba.size() != static_cast<size_t>(top->width) * top->height * 4) {
+    levels->resize(1);
+    (*levels)[0] = *top;
+    buildMipLevels(levels);
+}
+
+void buildMipLevels(std::vector<Image>* levels)
+{
+    if (levels->empty()) {
         return;
     }
-    levels->push_back(*top);
-    while ((*levels)[levels->size() - 1].width > 1 || (*levels)[levels->size() - 1].height > 1) {
-        Image next;
-        halve(&levels->back(), &next);
-        levels->push_back(std::move(next));
+    const Image& top = (*levels)[0];
+    if (top.width <= 0 || top.height <= 0 ||
+        top.rgba.size() != static_cast<size_t>(top.width) * top.height * 4) {
+        levels->clear();
+        return;
     }
+    levels->resize(static_cast<size_t>(mipLevelCount(top.width, top.height)));
+    for (size_t i = 1; i < levels->size(); i++) {
+        halve(&(*levels)[i - 1], &(*levels)[i]);
+    }
+}
+
+int mipLevelCount(int width, int height)
+{
+    int count = 1;
+    while (width > 1 || height > 1) {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        count++;
+    }
+    return count;
 }

@@ -20,5 +20,9 @@ int decodePng(const uint8_t* data, size_t size, const char* name, Image* out, ch
               size_t errorSize);
 int decodeJpeg(const uint8_t* data, size_t size, const char* name, Image* out, char* error,
                size_t errorSize);
+// The size from the header alone; refuses what the decoder would refuse
+// before reading any pixel.
+int checkJpegHeader(const uint8_t* data, size_t size, const char* name, int* width, int* height,
+                    char* error, size_t errorSize);
 int decodeBmp(const uint8_t* data, size_t size, const char* name, Image* out, char* error,
               size_t errorSize);

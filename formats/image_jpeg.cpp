@@ -74,27 +74,54 @@ static bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, const Ima
     return errors->manager.num_warnings == 0;
 }
 
+static void startErrors(jpeg_decompress_struct* info, JpegErrors* errors)
+{
+    std::memset(info, 0, sizeof *info);
+    info->err = jpeg_std_error(&errors->manager);
+    errors->manager.error_exit = jpegExit;
+    errors->manager.emit_message = jpegMessage;
+    errors->manager.output_message = jpegOutput;
+    std::strcpy(errors->message, "unknown error");
+}
+
+int checkJpegHeader(const uint8_t* data, size_t size, const char* name, int* width, int* height,
+                    char* error, size_t errorSize)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    startErrors(&info, &errors);
+    int status = E_FAIL;
+    if (!readHeader(&info, &errors, data, size)) {
+        imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);
+    } else if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
+               info.jpeg_color_space != JCS_RGB) {
+        // The only sources libjpeg converts to RGBA.
+        imageError(error, errorSize, "%s: bad JPEG: colour space %d cannot be shown", name,
+                   static_cast<int>(info.jpeg_color_space));
+    } else if (imageSizeAllowed(info.image_width, info.image_height, name, error, errorSize)) {
+        *width = static_cast<int>(info.image_width);
+        *height = static_cast<int>(info.image_height);
+        status = S_OK_STATUS;
+    }
+    jpeg_destroy_decompress(&info);
+    return status;
+}
+
 int decodeJpeg(const uint8_t* data, size_t size, const char* name, Image* out, char* error,
                size_t errorSize)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    std::memset(&info, 0, sizeof info);
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jpegExit;
-    errors.manager.emit_message = jpegMessage;
-    errors.manager.output_message = jpegOutput;
-    std::strcpy(errors.message, "unknown error");
+    startErrors(&info, &errors);
     int status = E_FAIL;
     if (!readHeader(&info, &errors, data, size)) {
         imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);
     } else if (imageSizeAllowed(info.image_width, info.image_height, name, error, errorSize)) {
-        Image image;
+        Image& image = *out;
         image.width = static_cast<int>(info.image_width);
         image.height = static_cast<int>(info.image_height);
         image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
         if (readRows(&info, &errors, &image, image.rgba.data())) {
-            *out = std::move(image);
             status = S_OK_STATUS;
         } else {
             imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);

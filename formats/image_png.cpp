@@ -100,7 +100,7 @@ int decodePng(const uint8_t* data, size_t size, const char* name, Image* out, ch
         if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
             imageError(error, errorSize, "%s: PNG layout not supported", name);
         } else {
-            Image image;
+            Image& image = *out;
             image.width = static_cast<int>(width);
             image.height = static_cast<int>(height);
             image.rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -109,7 +109,6 @@ int decodePng(const uint8_t* data, size_t size, const char* name, Image* out, ch
                 rows[y] = &image.rgba[static_cast<size_t>(y) * width * 4];
             }
             if (readRows(png, info, rows.data())) {
-                *out = std::move(image);
                 status = S_OK_STATUS;
             } else {
                 imageError(error, errorSize, "%s: bad PNG: %s", name, src.message);

@@ -69,6 +69,11 @@ public:
     virtual int createMesh(const MeshData* data, GpuMesh** out) = 0;
     // levels[0] is the top level; the chain goes down to 1x1.
     virtual int createTexture(const Image* levels, int levelCount, GpuTexture** out) = 0;
+    // A texture whose pixels come later, once, through fillTexture: it costs
+    // no texture memory until then and must not be drawn with.
+    virtual int createEmptyTexture(int width, int height, int levelCount, GpuTexture** out) = 0;
+    // levels as for createTexture, matching the size the texture was made with.
+    virtual int fillTexture(GpuTexture* texture, const Image* levels, int levelCount) = 0;
     virtual void releaseMesh(GpuMesh* mesh) = 0;
     virtual void releaseTexture(GpuTexture* texture) = 0;
 

@@ -24,7 +24,8 @@ struct GlMesh {
 };
 
 struct GlTexture {
-    GLuint name;
+    GLuint name;  // 0 until filled
+    int width, height, levelCount;
 };
 
 static GlMesh* glMesh(GpuMesh* mesh) { return reinterpret_cast<GlMesh*>(mesh); }
@@ -88,6 +89,8 @@ public:
     int drawSubset(GpuMesh* mesh, uint32_t subset) override;
     int createMesh(const MeshData* data, GpuMesh** out) override;
     int createTexture(const Image* levels, int levelCount, GpuTexture** out) override;
+    int createEmptyTexture(int width, int height, int levelCount, GpuTexture** out) override;
+    int fillTexture(GpuTexture* texture, const Image* levels, int levelCount) override;
     void releaseMesh(GpuMesh* mesh) override;
     void releaseTexture(GpuTexture* texture) override;
     int drawOverlay(const Overlay* overlay) override;
@@ -601,6 +604,37 @@ int GlDevice::createTexture(const Image* levels, int levelCount, GpuTexture** ou
     if (!levels || levelCount < 1) {
         return E_FAIL;
     }
+    GpuTexture* texture = nullptr;
+    if (createEmptyTexture(levels[0].width, levels[0].height, levelCount, &texture) < 0) {
+        return E_FAIL;
+    }
+    if (fillTexture(texture, levels, levelCount) < 0) {
+        releaseTexture(texture);
+        return E_FAIL;
+    }
+    *out = texture;
+    return 0;
+}
+
+int GlDevice::createEmptyTexture(int width, int height, int levelCount, GpuTexture** out)
+{
+    *out = nullptr;
+    if (width < 1 || height < 1 || levelCount < 1) {
+        return E_FAIL;
+    }
+    GlTexture* texture = new GlTexture{0, width, height, levelCount};
+    textures.push_back(texture);
+    *out = reinterpret_cast<GpuTexture*>(texture);
+    return 0;
+}
+
+int GlDevice::fillTexture(GpuTexture* gpuTexture, const Image* levels, int levelCount)
+{
+    GlTexture* texture = glTexture(gpuTexture);
+    if (!texture || texture->name != 0 || !levels || levelCount != texture->levelCount ||
+        levels[0].width != texture->width || levels[0].height != texture->height) {
+        return E_FAIL;
+    }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     for (int i = 0; i < levelCount; i++) {
@@ -611,7 +645,6 @@ int GlDevice::createTexture(const Image* levels, int levelCount, GpuTexture** ou
             return E_FAIL;
         }
     }
-    GlTexture* texture = new GlTexture{};
     glGenTextures(1, &texture->name);
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -626,13 +659,7 @@ int GlDevice::createTexture(const Image* levels, int levelCount, GpuTexture** ou
     }
     // Loading between draws must not change what the next draw samples.
     glBindTexture(GL_TEXTURE_2D, boundTexture);
-    textures.push_back(texture);
-    if (glGetError() != GL_NO_ERROR) {
-        releaseTexture(reinterpret_cast<GpuTexture*>(texture));
-        return E_FAIL;
-    }
-    *out = reinterpret_cast<GpuTexture*>(texture);
-    return 0;
+    return glGetError() == GL_NO_ERROR ? 0 : E_FAIL;
 }
 
 void GlDevice::releaseMesh(GpuMesh* gpuMesh)

@@ -17,13 +17,16 @@ RecordingDevice::RecordingDevice(size_t callCapacity_, size_t objectCapacity_)
       beginSceneStatus(0),
       createMeshStatus(0),
       createTextureStatus(0),
+      fillTextureStatus(0),
       meshesCreated(0),
       meshesReleased(0),
       texturesCreated(0),
       texturesReleased(0),
+      texturesFilled(0),
       misuseCount(0),
       callCapacity(callCapacity_),
-      objectCapacity(objectCapacity_)
+      objectCapacity(objectCapacity_),
+      currentTexture(nullptr)
 {
     calls.reserve(callCapacity);
     // Reserved once so the pointers handed out never move.
@@ -94,7 +97,7 @@ GpuTexture* RecordingDevice::makeTexture()
     if (textures.size() >= objectCapacity) {
         return nullptr;
     }
-    textures.push_back(FakeTexture{1, 1, 1, 0});
+    textures.push_back(FakeTexture{1, 1, 1, 0, 1});
     texturesCreated++;
     return asTexture(&textures.back());
 }
@@ -201,6 +204,7 @@ int RecordingDevice::setTexture(int stage, GpuTexture* texture)
             misuseCount++;
         }
     }
+    currentTexture = texture;
     if (RecordedCall* call = record(callSetTexture)) {
         call->index = stage;
         call->texture = texture;
@@ -212,6 +216,10 @@ int RecordingDevice::drawSubset(GpuMesh* mesh, uint32_t subset)
 {
     const FakeMesh* fake = findMesh(mesh);
     if (!fake || fake->released || subset >= fake->subsetCount) {
+        misuseCount++;
+    }
+    const FakeTexture* texture = currentTexture ? findTexture(currentTexture) : nullptr;
+    if (texture && !texture->filled) {
         misuseCount++;
     }
     if (RecordedCall* call = record(callDrawSubset)) {
@@ -252,13 +260,56 @@ int RecordingDevice::createTexture(const Image* levels, int levelCount, GpuTextu
     if (levelCount < 1 || textures.size() >= objectCapacity) {
         return E_FAIL;
     }
-    textures.push_back(FakeTexture{levels[0].width, levels[0].height, levelCount, 0});
+    textures.push_back(FakeTexture{levels[0].width, levels[0].height, levelCount, 0, 1});
     texturesCreated++;
     *out = asTexture(&textures.back());
     if (call) {
         call->texture = *out;
         call->value = static_cast<uint32_t>(levelCount);
     }
+    return 0;
+}
+
+int RecordingDevice::createEmptyTexture(int width, int height, int levelCount, GpuTexture** out)
+{
+    *out = nullptr;
+    RecordedCall* call = record(callCreateEmptyTexture);
+    if (createTextureStatus < 0) {
+        return createTextureStatus;
+    }
+    if (width < 1 || height < 1 || levelCount < 1 || textures.size() >= objectCapacity) {
+        return E_FAIL;
+    }
+    textures.push_back(FakeTexture{width, height, levelCount, 0, 0});
+    texturesCreated++;
+    *out = asTexture(&textures.back());
+    if (call) {
+        call->texture = *out;
+        call->value = static_cast<uint32_t>(levelCount);
+    }
+    return 0;
+}
+
+int RecordingDevice::fillTexture(GpuTexture* texture, const Image* levels, int levelCount)
+{
+    if (RecordedCall* call = record(callFillTexture)) {
+        call->texture = texture;
+        call->value = static_cast<uint32_t>(levelCount);
+    }
+    FakeTexture* fake = const_cast<FakeTexture*>(findTexture(texture));
+    if (!fake || fake->released || fake->filled) {
+        misuseCount++;
+        return E_FAIL;
+    }
+    if (fillTextureStatus < 0) {
+        return fillTextureStatus;
+    }
+    if (levelCount != fake->levelCount || levels[0].width != fake->width ||
+        levels[0].height != fake->height) {
+        return E_FAIL;
+    }
+    fake->filled = 1;
+    texturesFilled++;
     return 0;
 }
 

@@ -29,6 +29,8 @@ enum RecordedCallKind {
     callReleaseMesh,
     callReleaseTexture,
     callDrawOverlay,
+    callCreateEmptyTexture,
+    callFillTexture,
 };
 
 // Only the fields of the call's kind are meaningful; the rest are zero.
@@ -55,6 +57,7 @@ struct FakeTexture {
     int width, height;  // of the top level
     int levelCount;
     int released;
+    int filled;  // has its pixels: made whole, or empty and filled since
 };
 
 class RecordingDevice : public GraphicsDevice {
@@ -79,6 +82,8 @@ public:
     int drawSubset(GpuMesh* mesh, uint32_t subset) override;
     int createMesh(const MeshData* data, GpuMesh** out) override;
     int createTexture(const Image* levels, int levelCount, GpuTexture** out) override;
+    int createEmptyTexture(int width, int height, int levelCount, GpuTexture** out) override;
+    int fillTexture(GpuTexture* texture, const Image* levels, int levelCount) override;
     void releaseMesh(GpuMesh* mesh) override;
     void releaseTexture(GpuTexture* texture) override;
     int drawOverlay(const Overlay* overlay) override;
@@ -108,11 +113,14 @@ public:
     int beginSceneStatus;
     int createMeshStatus;
     int createTextureStatus;
+    int fillTextureStatus;
 
     int meshesCreated, meshesReleased;
     int texturesCreated, texturesReleased;
+    int texturesFilled;
     // Faults of the caller: a second release, a pointer never handed out, a
-    // subset the mesh does not have, a released object used.
+    // subset the mesh does not have, a released object used, a texture
+    // filled twice or drawn with before it was filled.
     int misuseCount;
 
 private:
@@ -122,4 +130,5 @@ private:
     size_t objectCapacity;
     std::vector<FakeMesh> meshes;
     std::vector<FakeTexture> textures;
+    GpuTexture* currentTexture;
 };

@@ -1,5 +1,6 @@
 #include "platform/device.h"
 #include "render/render.h"
+#include "render/textures.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -16,7 +17,7 @@ void drawModel(const Model* model)
     }
     for (uint32_t i = 0; i < model->materialCount; i++) {
         graphicsDevice->setMaterial(&model->materials[i]);
-        graphicsDevice->setTexture(0, model->textures[i]);
+        graphicsDevice->setTexture(0, textureToDraw(model->textures[i]));
         graphicsDevice->drawSubset(model->mesh, i);
     }
 }
@@ -77,9 +78,13 @@ void drawTable()
                             ? clothTextures[clothIndex] : nullptr;
     for (uint32_t i = 0; i < model->materialCount; i++) {
         graphicsDevice->setMaterial(&model->materials[i]);
-        graphicsDevice->setTexture(0, model->textures[i]);
-        if (i < clothMaterialsPerTable && clothMaterialFlags[tableIndex][i] == 1 && cloth) {
-            graphicsDevice->setTexture(0, cloth);
+        const bool swapped =
+            i < clothMaterialsPerTable && clothMaterialFlags[tableIndex][i] == 1 && cloth;
+        // The own texture of a swapped cloth is never drawn with, so not made for it.
+        graphicsDevice->setTexture(0, swapped ? model->textures[i]
+                                              : textureToDraw(model->textures[i]));
+        if (swapped) {
+            graphicsDevice->setTexture(0, textureToDraw(cloth));
         }
         graphicsDevice->drawSubset(model->mesh, i);
     }

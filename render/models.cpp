@@ -189,13 +189,16 @@ int loadAllModels()
         numberedModelPath(scenePath, modelScene, 0) < 0) {
         return E_FAIL;
     }
+    int status = 0;
     if (loadModelFile(shadowPath, modelFolder(modelShadow), &shadowModel, -1) < 0 ||
         loadTableModels() < 0 || loadClothTextures() < 0 ||
         loadModelFile(scenePath, modelFolder(modelScene), &sceneModel, -1) < 0 ||
         loadCueModels() < 0 || loadBallModels() < 0) {
-        return E_FAIL;
+        status = E_FAIL;
     }
-    return 0;
+    // Only textures made at start-up used them; a frame's first draws fill them anew.
+    releaseTextureScratch();
+    return status;
 }
 
 static void releaseModel(Model* model)

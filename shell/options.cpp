@@ -49,6 +49,7 @@ static const char* const helpText =
     "  --draw-last            draw only the last frame; the others still run the\n"
     "                         simulation (fast off-screen tests)\n"
     "  --check-data           check every data file and model, then exit\n"
+    "  --load-all             decode every texture at start-up, not when first drawn\n"
     "  --bench                measure frame times of a fixed shot, then exit\n"
     "  --help, --version\n";
 
@@ -217,6 +218,8 @@ int parseOptions(int argc, char** argv, Options* out)
         } else if (!std::strcmp(arg, "--check-data")) {
             out->checkData = 1;
             out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--load-all")) {
+            out->loadAll = 1;
         } else if (!std::strcmp(arg, "--bench")) {
             out->bench = 1;
             out->headless = 1;

@@ -22,6 +22,7 @@ struct Options {
     int assistHelp;
     int checkData;
     int bench;
+    int loadAll;               // --load-all: every texture made at start-up
     int drawLastOnly;          // --draw-last
     int lookChoice;            // -1 none, else a RenderLook
     int msaa;                  // samples per pixel, 0 none

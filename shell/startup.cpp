@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "render/textures.h"
 #include "shell/app.h"
 #include "shell/assists.h"
 #include "shell/bench.h"
@@ -339,6 +340,7 @@ int runGame()
     }
     ok = ok && initDevices() == 0;
     deviceReadyCounter = platformCounter();
+    loadTexturesAtStart = options.loadAll;
     ok = ok && loadAllModels() == 0;
     // A missing rack was reported and racks the empty table.
     if (ok) {

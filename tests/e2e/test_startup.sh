@@ -43,3 +43,38 @@ done
     || fail "writable output files were refused"
 [ -s "$WORK/fresh.json" ] && [ -s "$WORK/shot.png" ] || fail "the output files were not written"
 echo "startup: output files checked first"
+
+# Start-up checks texture headers; pixels are decoded when first drawn. A
+# cloth cut inside its pixel data passes start-up, is reported once when a
+# frame draws it and leaves it untextured; --load-all and --check-data
+# decode it at once and stop; a missing cloth still stops start-up.
+cp -r "$DATA" "$WORK/cut"
+python3 - "$WORK/cut/tables/cloth3.jpg" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+scan = data.index(b"\xff\xda")
+open(sys.argv[1], "wb").write(data[:scan + 2 + data[scan + 2] * 256 + data[scan + 3] + 8])
+PY
+printf '0.0166667 0 0 *2\n0.0166667 0 0 +C\n0.0166667 0 0 -C\n0.0166667 0 0 +C\n0.0166667 0 0 -C *3\n' \
+    > "$WORK/cloths.txt"
+"$GAME" --no-settings --headless --frames 3 --size 160x120 --game 9 --data "$WORK/cut" \
+    2>"$WORK/err.txt" || fail "a never drawn bad cloth stopped the game: $(cat "$WORK/err.txt")"
+grep -q "cloth3" "$WORK/err.txt" && fail "a never drawn cloth was decoded: $(cat "$WORK/err.txt")"
+"$GAME" --no-settings --headless --size 160x120 --game 9 --data "$WORK/cut" --input "$WORK/cloths.txt" \
+    --state "$WORK/c.json" 2>"$WORK/err.txt" || fail "a bad cloth stopped play: $(cat "$WORK/err.txt")"
+[ "$(grep -c "cannot load tables/cloth3.jpg: .*bad JPEG" "$WORK/err.txt")" -eq 1 ] \
+    || fail "the bad cloth is not reported once: $(cat "$WORK/err.txt")"
+expect_state "$WORK/c.json" 's["frame"] == 8' "play went on after the bad cloth"
+for option in --load-all --check-data; do
+    if "$GAME" --no-settings --headless --frames 1 --size 160x120 --data "$WORK/cut" $option \
+        >"$WORK/out.txt" 2>&1; then
+        fail "$option passed a bad cloth"
+    fi
+    grep -q "cloth3.jpg" "$WORK/out.txt" || fail "$option does not name the cloth: $(cat "$WORK/out.txt")"
+done
+rm "$WORK/cut/tables/cloth3.jpg"
+if "$GAME" --no-settings --headless --frames 1 --size 160x120 --data "$WORK/cut" 2>"$WORK/err.txt"; then
+    fail "a missing cloth passed start-up"
+fi
+grep -q "cannot load tables/cloth3.jpg" "$WORK/err.txt" || fail "the missing cloth is not named: $(cat "$WORK/err.txt")"
+echo "startup: textures checked at start, made when drawn"

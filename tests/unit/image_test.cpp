@@ -187,6 +187,80 @@ TEST(Image, BadInputFailsNamingTheFile)
     }
 }
 
+// A PNG whose IHDR field at offset (from the file start) is value, with a
+// checksum that agrees.
+std::vector<uint8_t> pngWithHeaderByte(size_t offset, uint8_t value)
+{
+    std::vector<uint8_t> png = fixtureBytes("rgba.png");
+    png[offset] = value;
+    const uLong crc = crc32(0, &png[12], 17);
+    for (int i = 0; i < 4; i++) {
+        png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// The start-up check reads headers only: it agrees with the decoder on every
+// good file's size, refuses what the decoder refuses from the header alone,
+// and lets through a file whose damage lies in its pixels.
+TEST(Image, HeaderCheckAgreesWithTheDecoder)
+{
+    for (const char* name : {"rgba.png", "rgb16.png", "palette.png", "gray.png", "photo.jpg",
+                             "gray.jpg", "rgb24.bmp", "rgba32.bmp", "pal4.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = fixtureBytes(name);
+        Image image;
+        char error[256] = "";
+        ASSERT_EQ(decodeImageMemory(bytes.data(), bytes.size(), name, &image, error, sizeof error),
+                  0) << error;
+        int width = 0, height = 0;
+        ASSERT_EQ(checkImageFile(fixture(name).c_str(), &width, &height, error, sizeof error), 0)
+            << error;
+        EXPECT_EQ(width, image.width);
+        EXPECT_EQ(height, image.height);
+    }
+
+    const std::vector<uint8_t> jpeg = fixtureBytes("photo.jpg");
+    const size_t scan = std::string(jpeg.begin(), jpeg.end()).find("\xff\xda");
+    ASSERT_NE(scan, std::string::npos);
+    const std::vector<uint8_t> jpegCutInPixels(jpeg.begin(),
+                                               jpeg.begin() + scan + 2 + jpeg[scan + 3] + 2);
+    std::vector<uint8_t> pngBadCrc = fixtureBytes("rgba.png");
+    pngBadCrc[30] ^= 0xff;
+    std::vector<uint8_t> jpegNoFrame = jpeg;
+    jpegNoFrame.resize(20);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"pixels.jpg", jpegCutInPixels, 0, ""},
+        {"short.jpg", jpegNoFrame, E_FAIL, "bad JPEG"},
+        {"crc.png", pngBadCrc, E_FAIL, "CRC"},
+        {"huge.png", pngWithHeaderByte(17, 0x7f), E_FAIL, "too large"},
+        {"depth.png", pngWithHeaderByte(24, 4), E_FAIL, "bad PNG"},      // RGB of 4 bits
+        {"laced.png", pngWithHeaderByte(28, 2), E_FAIL, "bad PNG"},      // no such interlace
+        {"short.png", std::vector<uint8_t>(pngBadCrc.begin(), pngBadCrc.begin() + 30), E_FAIL,
+         "bad PNG"},
+        {"text.png", {'h', 'e', 'l', 'l', 'o'}, E_FAIL, "not a PNG, JPEG or BMP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = 0, height = 0;
+        char error[256] = "";
+        EXPECT_EQ(checkImageMemory(c.bytes.data(), c.bytes.size(), c.name, &width, &height, error,
+                                   sizeof error), c.status) << error;
+        EXPECT_NE(std::strstr(error, c.message), nullptr) << error;
+        Image image;
+        EXPECT_EQ(decodeImageMemory(c.bytes.data(), c.bytes.size(), c.name, &image, error,
+                                    sizeof error), E_FAIL);
+        if (c.status != 0) {
+            EXPECT_EQ(std::strncmp(error, c.name, std::strlen(c.name)), 0) << error;
+        }
+    }
+}
+
 // Truncated anywhere, every format fails with the file's name; the copy is
 // exactly as long as the cut, so the sanitizer build catches overreads.
 TEST(Image, EveryTruncationFails)
@@ -230,6 +304,8 @@ TEST(Image, MipChainOfOddSizeCoversEveryPixel)
     std::vector<Image> levels;
     buildMipChain(&top, &levels);
     ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(mipLevelCount(5, 3), 3);
+    EXPECT_EQ(mipLevelCount(512, 256), 10);
     const int sizes[3][2] = {{5, 3}, {2, 1}, {1, 1}};
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(levels[i].width, sizes[i][0]);

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/status.h"
+#include "render/textures.h"
 #include "render_fakes.h"
 
 namespace {
@@ -104,6 +106,19 @@ TEST(RecordingDeviceTest, CountsMisuse)
     EXPECT_EQ(device.misuseCount, 4);
     EXPECT_EQ(device.texturesReleased, 1);
     EXPECT_EQ(device.meshesReleased, 0);
+
+    // A texture made empty may be drawn with only once filled, and filled once.
+    GpuTexture* empty = nullptr;
+    ASSERT_EQ(device.createEmptyTexture(2, 2, 2, &empty), 0);
+    device.setTexture(0, empty);
+    device.drawSubset(mesh, 0);
+    EXPECT_EQ(device.misuseCount, 5);
+    const Image levels[2] = {{2, 2, std::vector<uint8_t>(16)}, {1, 1, std::vector<uint8_t>(4)}};
+    EXPECT_EQ(device.fillTexture(empty, levels, 2), 0);
+    device.drawSubset(mesh, 0);
+    EXPECT_EQ(device.misuseCount, 5);
+    EXPECT_EQ(device.fillTexture(empty, levels, 2), E_FAIL);
+    EXPECT_EQ(device.misuseCount, 6);
 }
 
 TEST_F(ModelsTest, LoadsEveryModelAndTexture)
@@ -246,6 +261,90 @@ TEST_F(ModelsTest, MissingFileFailsNamingItAndReleasesWhatWasMade)
         releaseAndCheckBalance();
         fs::rename(moved, root / c.file);
     }
+}
+
+// Start-up checks texture headers only; a frame makes what it draws, once.
+TEST_F(ModelsTest, TexturesAreMadeWhenFirstDrawn)
+{
+    ASSERT_EQ(loadCapturingErrors(), 0) << errors;
+    EXPECT_EQ(device.countCalls(callCreateEmptyTexture), 10);
+    EXPECT_EQ(device.countCalls(callCreateTexture), 0);
+    EXPECT_EQ(device.texturesFilled, 0);
+
+    // Table 0 with cloth 4 over its "cloth1.jpg" materials, its "Cloth1.jpg",
+    // the scene's, the cue's and the balls' textures: five files.
+    clothIndex = 4;
+    ASSERT_EQ(renderCurrentFrame(), 0);
+    EXPECT_EQ(device.texturesFilled, 5);
+    EXPECT_TRUE(device.findTexture(clothTextures[4])->filled);
+    EXPECT_FALSE(device.findTexture(clothTextures[1])->filled) << "made for a swapped cloth";
+    ASSERT_EQ(renderCurrentFrame(), 0);
+    EXPECT_EQ(device.countCalls(callFillTexture), 5);
+
+    clothIndex = 1;
+    ASSERT_EQ(renderCurrentFrame(), 0);
+    EXPECT_EQ(device.countCalls(callFillTexture), 6);
+    EXPECT_TRUE(device.findTexture(clothTextures[1])->filled);
+    EXPECT_FALSE(device.findTexture(clothTextures[0])->filled);
+    EXPECT_EQ(device.misuseCount, 0) << "drew with a texture before it was filled";
+    releaseAndCheckBalance();
+
+    // The old way, one switch away: everything made at start-up.
+    device = RecordingDevice();
+    loadTexturesAtStart = 1;
+    ASSERT_EQ(loadCapturingErrors(), 0) << errors;
+    loadTexturesAtStart = 0;
+    EXPECT_EQ(device.countCalls(callCreateTexture), 10);
+    EXPECT_EQ(device.countCalls(callCreateEmptyTexture), 0);
+    ASSERT_EQ(renderCurrentFrame(), 0);
+    EXPECT_EQ(device.countCalls(callFillTexture), 0);
+    releaseAndCheckBalance();
+}
+
+// A JPEG cut inside its pixel data: the header is whole, the decode fails.
+TEST_F(ModelsTest, TextureThatFailsWhenDrawnIsReportedOnceAndDrawnUntextured)
+{
+    std::string jpeg;
+    {
+        std::ifstream in(root / "balls/cloth1.jpg", std::ios::binary);
+        jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t scan = jpeg.find("\xff\xda");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t headerLength = static_cast<uint8_t>(jpeg[scan + 2]) * 256 +
+                                static_cast<uint8_t>(jpeg[scan + 3]);
+    std::ofstream(root / "balls/cloth1.jpg", std::ios::binary)
+        << jpeg.substr(0, scan + 2 + headerLength + 4);
+    ASSERT_EQ(loadCapturingErrors(), 0) << errors;
+
+    for (int frame = 0; frame < 2; frame++) {
+        SCOPED_TRACE(frame);
+        device.clearCalls();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(renderCurrentFrame(), 0);
+        errors = ::testing::internal::GetCapturedStderr();
+        if (frame == 0) {
+            EXPECT_NE(errors.find("cannot load balls/cloth1.jpg: balls/cloth1.jpg: bad JPEG"),
+                      std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        } else {
+            EXPECT_EQ(errors, "");
+        }
+        // Every ball's material 1 untextured; the others keep theirs.
+        int ballSubsets = 0, textured = 0;
+        for (const DrawnSubset& d : drawnSubsets(device)) {
+            if (d.mesh == ballModels[0].mesh || d.mesh == ballModels[9].mesh) {
+                ballSubsets++;
+                EXPECT_EQ(d.texture, nullptr);
+            } else if (d.texture) {
+                textured++;
+            }
+        }
+        EXPECT_EQ(ballSubsets, 2 * 2);
+        EXPECT_GT(textured, 0);
+    }
+    EXPECT_EQ(device.misuseCount, 0);
+    releaseAndCheckBalance();
 }
 
 TEST_F(ModelsTest, MissingEquipmentFileStopsBeforeAnyModel)
