@@ -287,7 +287,8 @@ int GlDevice::outsideView(const SubsetBounds& bounds)
     }
     // The box, carried by the world matrix: its reach towards a plane's
     // normal is the sum of its three scaled axes' reaches.
-    const float* e = &bounds.halfExtent.x;
+    const Vec3& h = bounds.halfExtent;
+    const float e[3] = {h.x, h.y, h.z};
     for (const float* plane : planes) {
         float reach = 0.0f;
         for (int i = 0; i < 3; i++) {
