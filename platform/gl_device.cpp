@@ -10,10 +10,12 @@
 #include <cstring>
 #include <vector>
 
-// A sphere around the vertices of one subset, in model space.
+// A sphere and a box around the vertices of one subset, in model space. The
+// box is much the tighter of the two for the room's wide flat parts.
 struct SubsetBounds {
     Vec3 center;
     float radius;
+    Vec3 halfExtent;  // of the box about center
 };
 
 // The handles behind the opaque GpuMesh and GpuTexture pointers.
@@ -39,7 +41,7 @@ static void setColorUniform(GLint location, const Color4& c)
 static SubsetBounds subsetBounds(const MeshData* data, const MeshSubset& s)
 {
     if (s.indexCount == 0) {
-        return SubsetBounds{{0, 0, 0}, 0};
+        return SubsetBounds{{0, 0, 0}, 0, {0, 0, 0}};
     }
     Vec3 low = data->vertices[data->indices[s.firstIndex]].position;
     Vec3 high = low;
@@ -59,7 +61,8 @@ static SubsetBounds subsetBounds(const MeshData* data, const MeshSubset& s)
         const double dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
         radius = std::fmax(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
     }
-    return SubsetBounds{center, static_cast<float>(radius)};
+    const Vec3 half{(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f};
+    return SubsetBounds{center, static_cast<float>(radius), half};
 }
 
 static float channel(uint32_t argb, int shift)
@@ -282,6 +285,22 @@ int GlDevice::outsideView(const SubsetBounds& bounds)
     }
     for (const float* plane : planes) {
         if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < -radius) {
+            return 1;
+        }
+    }
+    // The box, carried by the world matrix: its reach towards a plane's
+    // normal is the sum of its three scaled axes' reaches.
+    const Vec3& h = bounds.halfExtent;
+    const float e[3] = {h.x, h.y, h.z};
+    for (const float* plane : planes) {
+        float reach = 0.0f;
+        for (int i = 0; i < 3; i++) {
+            reach += e[i] * std::fabs(plane[0] * w.m[i][0] + plane[1] * w.m[i][1] +
+                                      plane[2] * w.m[i][2]);
+        }
+        reach = reach * 1.01f + 1e-4f;
+        const float distance = plane[0] * x + plane[1] * y + plane[2] * z + plane[3];
+        if (std::isfinite(reach) && distance < -reach) {
             return 1;
         }
     }

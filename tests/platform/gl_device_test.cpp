@@ -302,20 +302,24 @@ TEST_F(GlDeviceTest, WorldMatrixRowsAreUsedAsGiven)
 }
 
 // A model wholly outside the view is skipped, but one that reaches into it
-// by a sliver, or only once its world matrix has scaled it, is drawn.
+// by a sliver, only once its world matrix has scaled it, or only by a corner
+// its world matrix has turned towards the view, is drawn.
 TEST_F(GlDeviceTest, OnlyModelsWhollyOutsideTheViewAreLeftOut)
 {
     struct Case {
         const char* what;
         float scale, x;
+        float turn;  // about the view axis, radians
         int column;  // a column the quad covers when it is drawn
         bool visible;
     };
     const Case cases[] = {
-        {"a sliver inside the right edge", 1.0f, 1.4f, 62, true},
-        {"just beyond the right edge", 1.0f, 1.6f, 62, false},
-        {"reaching in only by its scale", 4.0f, 2.4f, 50, true},
-        {"beyond the left edge, scaled", 4.0f, -3.2f, 1, false},
+        {"a sliver inside the right edge", 1.0f, 1.4f, 0.0f, 62, true},
+        {"just beyond the right edge", 1.0f, 1.6f, 0.0f, 62, false},
+        {"reaching in only by its scale", 4.0f, 2.4f, 0.0f, 50, true},
+        {"beyond the left edge, scaled", 4.0f, -3.2f, 0.0f, 1, false},
+        {"reaching in only by a turned corner", 1.0f, 1.6f, 0.7853982f, 62, true},
+        {"turned, but beyond the right edge", 1.0f, 1.75f, 0.7853982f, 62, false},
     };
     setFlatColor(1.0f, 1.0f, 0.0f);
     GpuMesh* quad = makeQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f);
@@ -323,7 +327,9 @@ TEST_F(GlDeviceTest, OnlyModelsWhollyOutsideTheViewAreLeftOut)
         device->clear(background, 1.0f, 0);
         Mat4 world;
         matIdentity(&world);
-        world.m[0][0] = world.m[1][1] = c.scale;
+        world.m[0][0] = world.m[1][1] = c.scale * std::cos(c.turn);
+        world.m[0][1] = c.scale * std::sin(c.turn);
+        world.m[1][0] = -world.m[0][1];
         world.m[3][0] = c.x;
         device->setTransform(transformWorld, &world);
         device->drawSubset(quad, 0);
