@@ -74,7 +74,10 @@ static bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, const Ima
     return errors->manager.num_warnings == 0;
 }
 
-static void startErrors(jpeg_decompress_struct* info, JpegErrors* errors)
+// Sets up the error handling and reads the header; false after reporting.
+// The caller destroys info either way.
+static bool startJpeg(jpeg_decompress_struct* info, JpegErrors* errors, const uint8_t* data,
+                      size_t size, const char* name, char* error, size_t errorSize)
 {
     std::memset(info, 0, sizeof *info);
     info->err = jpeg_std_error(&errors->manager);
@@ -82,6 +85,11 @@ static void startErrors(jpeg_decompress_struct* info, JpegErrors* errors)
     errors->manager.emit_message = jpegMessage;
     errors->manager.output_message = jpegOutput;
     std::strcpy(errors->message, "unknown error");
+    if (!readHeader(info, errors, data, size)) {
+        imageError(error, errorSize, "%s: bad JPEG: %s", name, errors->message);
+        return false;
+    }
+    return true;
 }
 
 int checkJpegHeader(const uint8_t* data, size_t size, const char* name, int* width, int* height,
@@ -89,19 +97,19 @@ int checkJpegHeader(const uint8_t* data, size_t size, const char* name, int* wid
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    startErrors(&info, &errors);
     int status = E_FAIL;
-    if (!readHeader(&info, &errors, data, size)) {
-        imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);
-    } else if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
-               info.jpeg_color_space != JCS_RGB) {
-        // The only sources libjpeg converts to RGBA.
-        imageError(error, errorSize, "%s: bad JPEG: colour space %d cannot be shown", name,
-                   static_cast<int>(info.jpeg_color_space));
-    } else if (imageSizeAllowed(info.image_width, info.image_height, name, error, errorSize)) {
-        *width = static_cast<int>(info.image_width);
-        *height = static_cast<int>(info.image_height);
-        status = S_OK_STATUS;
+    if (startJpeg(&info, &errors, data, size, name, error, errorSize)) {
+        const J_COLOR_SPACE space = info.jpeg_color_space;
+        if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB) {
+            // The only sources libjpeg converts to RGBA.
+            imageError(error, errorSize, "%s: bad JPEG: colour space %d cannot be shown", name,
+                       static_cast<int>(space));
+        } else if (imageSizeAllowed(info.image_width, info.image_height, name, error,
+                                    errorSize)) {
+            *width = static_cast<int>(info.image_width);
+            *height = static_cast<int>(info.image_height);
+            status = S_OK_STATUS;
+        }
     }
     jpeg_destroy_decompress(&info);
     return status;
@@ -112,11 +120,9 @@ int decodeJpeg(const uint8_t* data, size_t size, const char* name, Image* out, c
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    startErrors(&info, &errors);
     int status = E_FAIL;
-    if (!readHeader(&info, &errors, data, size)) {
-        imageError(error, errorSize, "%s: bad JPEG: %s", name, errors.message);
-    } else if (imageSizeAllowed(info.image_width, info.image_height, name, error, errorSize)) {
+    if (startJpeg(&info, &errors, data, size, name, error, errorSize) &&
+        imageSizeAllowed(info.image_width, info.image_height, name, error, errorSize)) {
         Image& image = *out;
         image.width = static_cast<int>(info.image_width);
         image.height = static_cast<int>(info.image_height);

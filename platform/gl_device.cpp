@@ -283,13 +283,9 @@ int GlDevice::outsideView(const SubsetBounds& bounds)
     if (!std::isfinite(x + y + z + radius)) {
         return 0;
     }
-    for (const float* plane : planes) {
-        if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < -radius) {
-            return 1;
-        }
-    }
-    // The box, carried by the world matrix: its reach towards a plane's
-    // normal is the sum of its three scaled axes' reaches.
+    // The box, carried by the world matrix, reaches towards a plane's normal
+    // by the sum of its three scaled axes' reaches; whichever of box and
+    // sphere reaches less decides.
     const Vec3& h = bounds.halfExtent;
     const float e[3] = {h.x, h.y, h.z};
     for (const float* plane : planes) {
@@ -299,8 +295,8 @@ int GlDevice::outsideView(const SubsetBounds& bounds)
                                       plane[2] * w.m[i][2]);
         }
         reach = reach * 1.01f + 1e-4f;
-        const float distance = plane[0] * x + plane[1] * y + plane[2] * z + plane[3];
-        if (std::isfinite(reach) && distance < -reach) {
+        const float margin = std::isfinite(reach) ? std::fmin(radius, reach) : radius;
+        if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < -margin) {
             return 1;
         }
     }
