@@ -46,7 +46,7 @@ for _ in $(seq 300); do
     xdotool key --window "$box" Return 2>/dev/null || true
     sleep 0.1
 done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the message box did not close"; }
+kill -0 $pid 2>/dev/null && { kill $pid 2>/dev/null || true; fail "the message box did not close"; }
 set +e
 wait $pid
 status=$?

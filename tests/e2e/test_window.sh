@@ -7,15 +7,15 @@ start_xvfb
     --screenshot "$WORK/window.png" \
     2>"$WORK/err.txt" &
 pid=$!
-win=$(find_window) || { kill $pid; fail "no window appeared: $(cat "$WORK/err.txt")"; }
+win=$(find_window) || { kill $pid 2>/dev/null || true; fail "no window appeared: $(cat "$WORK/err.txt")"; }
 geometry=$(xdotool getwindowgeometry --shell "$win")
 eval "$geometry"
 # Usable screen 1280 x 1024: placed at (128, 102), sized 1024 x 816.
 [ "$X" -eq 128 ] && [ "$Y" -eq 102 ] && [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 816 ] \
-    || { kill $pid; fail "window at $X,$Y size ${WIDTH}x$HEIGHT"; }
+    || { kill $pid 2>/dev/null || true; fail "window at $X,$Y size ${WIDTH}x$HEIGHT"; }
 
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-wait_frames "$WORK/rec.txt" 5 || { kill $pid; fail "no frames ran: $(cat "$WORK/err.txt")"; }
+wait_frames "$WORK/rec.txt" 5 || { kill $pid 2>/dev/null || true; fail "no frames ran: $(cat "$WORK/err.txt")"; }
 key_closing "$win" Escape
 wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $? after Escape"

@@ -7,9 +7,9 @@ start_xvfb
 "$GAME" --no-settings --windowed --game 15 --data "$DATA" --record "$WORK/rec.txt" --state "$WORK/s.json" \
     2>"$WORK/err.txt" &
 pid=$!
-win=$(find_window) || { kill $pid; fail "no window: $(cat "$WORK/err.txt")"; }
+win=$(find_window) || { kill $pid 2>/dev/null || true; fail "no window: $(cat "$WORK/err.txt")"; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-wait_frames "$WORK/rec.txt" 5 || { kill $pid; fail "no frames ran: $(cat "$WORK/err.txt")"; }
+wait_frames "$WORK/rec.txt" 5 || { kill $pid 2>/dev/null || true; fail "no frames ran: $(cat "$WORK/err.txt")"; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 X0=$X
 Y0=$Y
@@ -19,14 +19,14 @@ xwd -silent -id "$win" -out "$WORK/solid.xwd"
 xdotool key --window "$win" w
 sleep 0.4
 xwd -silent -id "$win" -out "$WORK/wire.xwd"
-cmp -s "$WORK/solid.xwd" "$WORK/wire.xwd" && { kill $pid; fail "W did not change the picture"; }
+cmp -s "$WORK/solid.xwd" "$WORK/wire.xwd" && { kill $pid 2>/dev/null || true; fail "W did not change the picture"; }
 xdotool key --window "$win" w
 
 # A drag anywhere in the window moves nothing.
 xdotool mousemove --window "$win" 20 5 mousedown 1 mousemove_relative 150 120 mouseup 1
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$X" -eq "$X0" ] && [ "$Y" -eq "$Y0" ] || { kill $pid; fail "the drag moved the window"; }
+[ "$X" -eq "$X0" ] && [ "$Y" -eq "$Y0" ] || { kill $pid 2>/dev/null || true; fail "the drag moved the window"; }
 
 # F2 nine-ball, T the next table.
 xdotool key --window "$win" F2
