@@ -2,7 +2,7 @@
 
 #include "tabledata/tables.h"
 
-World world = {{}, 0, 1, 0, {0.0f, 0.0f, 0.0f}, 0};
+World world = {{}, 0, 1, 0, {0.0f, 0.0f, 0.0f}, 0, physicsClassic};
 
 void advanceBall(Ball* b, float frameSeconds, float fraction)
 {

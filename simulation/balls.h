@@ -16,7 +16,16 @@ struct Ball {
     Vec3 direction;       // unit direction of motion, or zero
     Mat4 orientation;     // accumulated rolling rotation
     float speed;          // units per second along direction
+    Vec3 spin;            // angular velocity, rad/s (full physics; zero in classic)
+    int32_t motion;       // full physics: a BallMotion
 };
+
+// What a ball is doing under the full physics model.
+enum BallMotion : int32_t { motionRest, motionSliding, motionRolling, motionSpinning };
+
+// The two physics models: the original per-frame step, and the model with
+// spin that advances by its own clock.
+enum PhysicsModel : int32_t { physicsClassic, physicsFull };
 
 // The rack kind as its number of object balls: 9, 15 or 21 (snooker).
 using GameType = int32_t;
@@ -32,6 +41,7 @@ struct World {
     // the drawing of the cue; the next stroke aims along its opposite.
     Vec3 cueTipOffset;
     int32_t contactLimitHits;  // steps that ran into maxContactsPerStep
+    int32_t physics;           // a PhysicsModel; classic unless asked for
 };
 
 // The game's world. Lifetime: whole run.

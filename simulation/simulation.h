@@ -25,6 +25,12 @@ struct StepInput {
     float frameSeconds;  // length of this frame
     float cueOffset;     // cue ball centre to cue tip
     float strokeSpeed;   // mouse counts of the latest stroke reading
+    // Full physics only: where the tip meets the cue ball, as fractions of
+    // the radius (side a: + to the player's right; height b: + above
+    // centre), and the cue's tilt above the table in radians.
+    float tipSide = 0.0f;
+    float tipHeight = 0.0f;
+    float cueElevation = 0.0f;
 };
 
 enum StepEventKind : uint8_t { stepClick, stepStrike, stepPot, stepBounce, stepRerack };
