@@ -5,6 +5,8 @@
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
+#include "shell/play_controls.h"
+#include "shell/tip.h"
 #include "shell/replay.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
@@ -15,10 +17,11 @@ void stepWorld()
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
         return;
     }
-    if (!world.tableAtRest) {
+    // Under full physics the pitch is part of the stroke and stays as set.
+    if (!world.tableAtRest && world.physics != physicsFull) {
         cueElevation = 0.1f;
     }
-    const StepInput input{frameSeconds, cueOffset, strokeSpeed};
+    const StepInput input = frameStepInput(frameSeconds);
     StepEvents events;
     events.count = 0;
     events.dropped = 0;
@@ -26,9 +29,24 @@ void stepWorld()
     playStepEvents(&events);
 }
 
+StepInput frameStepInput(float seconds)
+{
+    StepInput input{seconds, cueOffset, strokeSpeed};
+    input.tipSide = tipSide;
+    input.tipHeight = tipHeight;
+    input.cueElevation = cueElevation;
+    return input;
+}
+
 FrameView currentFrameView()
 {
-    return FrameView{frameSeconds, cameraYawDelta, cameraHeightDelta, cueOffset, cueElevation};
+    FrameView view{frameSeconds, cameraYawDelta, cameraHeightDelta, cueOffset, cueElevation};
+    view.shotCamera = frameShotCamera();
+    if (world.physics == physicsFull) {
+        view.tipSide = tipSide;
+        view.tipHeight = tipHeight;
+    }
+    return view;
 }
 
 int playFrame()

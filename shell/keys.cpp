@@ -6,6 +6,7 @@
 #include "shell/assists.h"
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
+#include "shell/play_controls.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
@@ -32,7 +33,7 @@ static void changeGame(GameType type)
 
 void handleKeyDown(int key)
 {
-    if (handleAssistKeyDown(key)) {
+    if (handleAssistKeyDown(key) || handleControlKeyDown(key)) {
         return;
     }
     switch (key) {
@@ -90,7 +91,7 @@ void handleKeyDown(int key)
 
 void handleKeyUp(int key)
 {
-    if (handleAssistKeyUp(key)) {
+    if (handleAssistKeyUp(key) || handleControlKeyUp(key)) {
         return;
     }
     switch (key) {

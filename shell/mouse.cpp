@@ -6,6 +6,9 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/play_controls.h"
+#include "shell/steady_mouse.h"
+#include "simulation/balls.h"
 #include "tabledata/tables.h"
 
 float cueOffset = 0.0f;
@@ -25,6 +28,10 @@ int initMouse()
 
 void applyMouseReading(float dx, float dy)
 {
+    if (world.physics == physicsFull) {
+        applySteadyMouseReading(dx, dy, frameSeconds);
+        return;
+    }
     if (fineAimHeld) {
         dx *= fineAimShare;
         dy *= fineAimShare;
@@ -70,6 +77,7 @@ void applyMouseReading(float dx, float dy)
 void readMouse()
 {
     int dx = 0, dy = 0;
+    preparePadReading();
     if (platformReadMouse(&dx, &dy) < 0) {
         return;
     }
