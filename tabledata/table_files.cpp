@@ -18,6 +18,8 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
+    // Files that do not name the cloth and cushion constants get these.
+    t->physics = defaultTablePhysics(false);
     int line = scannerLine(&s);
     int got = scanText(&s, "%d\n%f\n", &t->pocketCount, &t->pocketRadius);
     noteLine(lines ? &lines->pocketCount : nullptr, got == 2 ? line : 0);
