@@ -6,6 +6,7 @@
 #include "shell/app.h"
 #include "shell/mouse.h"
 #include "shell/replay.h"
+#include "shell/shot_request.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
 
@@ -13,6 +14,10 @@ void stepWorld()
 {
     // The step skips such a frame altogether; so does the cue's drop.
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
+        return;
+    }
+    if (shotRunning()) {
+        stepShotFrame();  // --shot plays the stroke
         return;
     }
     if (!world.tableAtRest) {
