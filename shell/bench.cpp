@@ -12,6 +12,7 @@
 #include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
+#include "shell/physics_bench.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
 
@@ -159,6 +160,39 @@ int ceilingFrames(std::vector<double>* times)
     return 0;
 }
 
+// The full model: one whole break to rest, and a frame with 22 balls in
+// motion, each the median of many runs on copies of the world.
+void printFullPhysicsBench()
+{
+    static World copy;
+    std::vector<double> breaks;
+    int settled = 0;
+    for (int i = 0; i < 101; i++) {
+        copy = world;
+        breakScene(&copy);
+        const uint64_t start = platformCounter();
+        settled += playBreakToRest(&copy) == 0;
+        breaks.push_back(secondsSince(start));
+    }
+    std::vector<double> steps;
+    for (int round = 0; round < 20; round++) {
+        copy = world;
+        movingScene(&copy);
+        for (int f = 0; f < 30; f++) {
+            const StepInput input{benchDt, 1.0f, 0.0f};
+            const uint64_t start = platformCounter();
+            simulationStep(&copy, &input, nullptr);
+            steps.push_back(secondsSince(start));
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    std::sort(steps.begin(), steps.end());
+    std::printf("bench: full physics: break at %.1f m/s to rest %.3f ms (median of %zu, %d came "
+                "to rest); 1/60 s step with 22 balls moving %.2f us (median)\n",
+                benchBreakSpeed, breaks[breaks.size() / 2] * 1000, breaks.size(), settled,
+                steps[steps.size() / 2] * 1e6);
+}
+
 // The looks the game can draw in, each measured over the same shot.
 const int benchLooks[] = {lookClassic, lookEnhanced};
 const char* const benchLookNames[] = {"classic", "enhanced"};
@@ -237,6 +271,7 @@ int runBench()
     std::printf("bench: simulation step %.2f us (%.1f%% of the classic frame); %d balls still "
                 "moving at the end\n",
                 simulation / benchFrames * 1e6, 100.0 * simulation / classicTotal, moving);
+    printFullPhysicsBench();
 
     std::vector<double> ceilingTimes;
     ceilingTimes.reserve(benchFrames);

@@ -8,6 +8,7 @@
 #include "shell/play_controls.h"
 #include "shell/tip.h"
 #include "shell/replay.h"
+#include "shell/shot_request.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
 
@@ -15,6 +16,10 @@ void stepWorld()
 {
     // The step skips such a frame altogether; so does the cue's drop.
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
+        return;
+    }
+    if (shotRunning()) {
+        stepShotFrame();  // --shot plays the stroke
         return;
     }
     // Under full physics the pitch is part of the stroke and stays as set.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/shot_request.h"
+
 Options options;
 
 static const char* const helpText =
@@ -54,6 +56,14 @@ static const char* const helpText =
     "  --check-data           check every data file and model, then exit\n"
     "  --load-all             decode every texture at start-up, not when first drawn\n"
     "  --bench                measure frame times of a fixed shot, then exit\n"
+    "  --physics classic|full the original simulation, or balls with spin on a\n"
+    "                         clock of their own (headless and input-file runs\n"
+    "                         play classic unless asked)\n"
+    "  --place FILE           put the balls where FILE says, one \"N x z\" line\n"
+    "                         each; balls not listed are out of play\n"
+    "  --shot \"speed=V angle=DEG a=A b=B elevation=DEG\"\n"
+    "                         strike the cue ball at the first frame, play until\n"
+    "                         every ball rests, then exit\n"
     "  --help, --version\n";
 
 static int fail(const char* message, const char* value)
@@ -120,6 +130,7 @@ int parseOptions(int argc, char** argv, Options* out)
     out->lookChoice = -1;
     out->frames = -1;
     out->fixedDt = -1.0f;
+    out->physicsChoice = -1;
 
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
@@ -227,9 +238,28 @@ int parseOptions(int argc, char** argv, Options* out)
             out->bench = 1;
             out->headless = 1;
             out->skipDialog = 1;
+        } else if (!std::strcmp(arg, "--physics")) {
+            if (needValue() && !std::strcmp(value, "classic")) {
+                out->physicsChoice = 0;
+            } else if (needValue() && !std::strcmp(value, "full")) {
+                out->physicsChoice = 1;
+            } else {
+                return fail("--physics needs classic or full", value);
+            }
+            i++;
+        } else if (!std::strcmp(arg, "--shot")) {
+            ShotRequest shot;
+            char error[160];
+            if (!needValue() || !parseShotText(value, &shot, error, sizeof error)) {
+                return fail(needValue() ? error : "--shot needs \"speed=V angle=DEG ...\"", value);
+            }
+            std::strcpy(out->shotText, value);
+            out->skipDialog = 1;
+            i++;
         } else if (!std::strcmp(arg, "--data") || !std::strcmp(arg, "--input") ||
                    !std::strcmp(arg, "--record") || !std::strcmp(arg, "--screenshot") ||
-                   !std::strcmp(arg, "--state") || !std::strcmp(arg, "--pad-script")) {
+                   !std::strcmp(arg, "--state") || !std::strcmp(arg, "--pad-script") ||
+                   !std::strcmp(arg, "--place")) {
             if (!needValue()) {
                 return fail("missing file name after", arg);
             }
@@ -238,6 +268,7 @@ int parseOptions(int argc, char** argv, Options* out)
                            : !std::strcmp(arg, "--record") ? out->recordPath
                            : !std::strcmp(arg, "--state")  ? out->statePath
                            : !std::strcmp(arg, "--pad-script") ? out->padScriptPath
+                           : !std::strcmp(arg, "--place")  ? out->placePath
                                                            : out->screenshotPath;
             if (!copyPath(target, value)) {
                 return fail("path too long", arg);

@@ -32,6 +32,9 @@ struct Options {
     char screenshotPath[maxPathLength];
     char statePath[maxPathLength];
     char padScriptPath[maxPathLength];  // --pad-script, empty when not given
+    int physicsChoice;                  // --physics: -1 none, else a PhysicsModel
+    char placePath[maxPathLength];      // --place, empty when not given
+    char shotText[256];                 // --shot, empty when not given
 };
 
 extern Options options;

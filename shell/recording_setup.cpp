@@ -15,14 +15,21 @@ static const char* const setupPrefix = "# baize ";
 
 void formatSetupLine(char* out, size_t size)
 {
-    std::snprintf(out, size, "%s--game %s --table %d --cloth %d --cue %d --balls %d", setupPrefix,
-                  world.gameType == 21 ? "snooker" : world.gameType == 9 ? "9" : "15",
+    std::snprintf(out, size, "%s--game %s --table %d --cloth %d --cue %d --balls %d --physics %s",
+                  setupPrefix, world.gameType == 21 ? "snooker" : world.gameType == 9 ? "9" : "15",
                   static_cast<int>(tableIndex), static_cast<int>(clothIndex),
-                  static_cast<int>(cueIndex), static_cast<int>(ballScheme));
+                  static_cast<int>(cueIndex), static_cast<int>(ballScheme),
+                  world.physics == physicsFull ? "full" : "classic");
 }
 
 static int parseSetting(const char* name, const char* value, RecordingSetup* out)
 {
+    if (!std::strcmp(name, "--physics")) {
+        out->physics = !std::strcmp(value, "classic") ? physicsClassic
+                       : !std::strcmp(value, "full")  ? physicsFull
+                                                      : -2;
+        return out->physics >= 0;
+    }
     if (!std::strcmp(name, "--game")) {
         out->gameType = !std::strcmp(value, "9")         ? 9
                         : !std::strcmp(value, "15")      ? 15
@@ -49,7 +56,7 @@ static int parseSetting(const char* name, const char* value, RecordingSetup* out
 
 int readRecordingSetup(const char* path, RecordingSetup* out)
 {
-    *out = RecordingSetup{-1, -1, -1, -1, -1};
+    *out = RecordingSetup{-1, -1, -1, -1, -1, -1};
     FILE* file = std::fopen(path, "r");
     if (!file) {
         reportError("cannot open %s: %s", path, std::strerror(errno));
@@ -68,7 +75,7 @@ int readRecordingSetup(const char* path, RecordingSetup* out)
         const char* value = strtok_r(nullptr, " \t\r\n", &save);
         if (!value || !parseSetting(name, value, out)) {
             reportError("%s:1: bad setup (want --game 9|15|snooker --table N --cloth N --cue N "
-                        "--balls 0|1)",
+                        "--balls 0|1 --physics classic|full)",
                         path);
             return E_FAIL;
         }
@@ -87,6 +94,10 @@ void takeRecordedChoices(const RecordingSetup* setup)
     }
     if (options.tableChoice < 0 && setup->tableIndex >= 0) {
         options.tableChoice = setup->tableIndex;
+    }
+    // Recordings from before the full model played the classic one.
+    if (options.physicsChoice < 0) {
+        options.physicsChoice = setup->physics >= 0 ? setup->physics : physicsClassic;
     }
 }
 

@@ -1,6 +1,6 @@
 // The first line of a recording names what it was played on, so a replay
 // without options plays the same game on the same table with the same looks:
-// "# baize --game 9 --table 0 --cloth 1 --cue 0 --balls 0".
+// "# baize --game 9 --table 0 --cloth 1 --cue 0 --balls 0 --physics classic".
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@ struct RecordingSetup {
     int clothIndex;
     int cueIndex;
     int ballScheme;
+    int physics;     // a PhysicsModel
 };
 
 // The line for the current game, table and looks.

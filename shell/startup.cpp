@@ -31,6 +31,7 @@
 #include "shell/script.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/shot_request.h"
 #include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
@@ -176,7 +177,7 @@ static int initDevices()
     return 0;
 }
 
-static RecordingSetup recordedSetup = {-1, -1, -1, -1, -1};
+static RecordingSetup recordedSetup = {-1, -1, -1, -1, -1, -1};
 
 static int checkFilesFirst()
 {
@@ -225,7 +226,7 @@ static int runLoops()
                 maxFrames = padScriptFrames();
             }
         }
-        if (options.headless && maxFrames < 0) {
+        if (options.headless && maxFrames < 0 && !shotRunning()) {
             maxFrames = 1;  // nothing would ever end a headless run
         }
         runMainLoop(maxFrames);
@@ -303,6 +304,7 @@ int runGame()
     if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.padScriptPath) ||
         !makeAbsolute(options.recordPath) ||
         !makeAbsolute(options.screenshotPath) || !makeAbsolute(options.statePath) ||
+        !makeAbsolute(options.placePath) ||
         !checkFilesFirst() || !enterDataDirectory()) {
         return 1;
     }
@@ -353,12 +355,13 @@ int runGame()
     if (ok) {
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
+        ok = applyShotOptions() == 0;
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation
             updateMouseAcquisition();
         }
-        ok = options.bench ? runBench() == 0 : runLoops();
+        ok = ok && (options.bench ? runBench() == 0 : runLoops());
         saveRememberedSettings();
     }
     releaseAll();

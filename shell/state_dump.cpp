@@ -6,6 +6,7 @@
 
 #include "common/status.h"
 #include "shell/mouse.h"
+#include "shell/shot_request.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
 #include "tabledata/tables.h"
@@ -17,6 +18,39 @@ static void writeVec3(FILE* f, const Vec3& v)
 {
     std::fprintf(f, "[%.9g, %.9g, %.9g]", static_cast<double>(v.x), static_cast<double>(v.y),
                  static_cast<double>(v.z));
+}
+
+// A shot's state (--shot, --place): each ball's velocity and spin, and the
+// shot's events with the balls as each left them.
+static void writeMotion(FILE* f, const Ball& b)
+{
+    std::fprintf(f, ", \"velocity\": ");
+    writeVec3(f, Vec3{b.direction.x * b.speed, b.direction.y * b.speed, b.direction.z * b.speed});
+    std::fprintf(f, ", \"spin\": ");
+    writeVec3(f, b.spin);
+}
+
+static void writeShotEvents(FILE* f, const ShotLog* log)
+{
+    std::fprintf(f, "  ],\n  \"physics\": \"%s\",\n  \"eventsDropped\": %d,\n  \"events\": [\n",
+                 world.physics == physicsFull ? "full" : "classic", log->dropped);
+    for (int i = 0; i < log->count; i++) {
+        const ShotEvent& e = log->list[i];
+        std::fprintf(f, "    {\"t\": %.9g, \"kind\": \"%s\", \"speed\": %.9g, \"balls\": [",
+                     static_cast<double>(e.time), shotEventName(e.kind), static_cast<double>(e.speed));
+        for (int j = 0; j < e.ballCount; j++) {
+            const BallAfter& a = e.after[j];
+            std::fprintf(f, "%s{\"ball\": %d, \"position\": ", j ? ", " : "", e.balls[j]);
+            writeVec3(f, a.position);
+            std::fprintf(f, ", \"velocity\": ");
+            writeVec3(f, a.velocity);
+            std::fprintf(f, ", \"spin\": ");
+            writeVec3(f, a.spin);
+            std::fprintf(f, "}");
+        }
+        std::fprintf(f, "]}%s\n", i + 1 < log->count ? "," : "");
+    }
+    std::fprintf(f, "  ]\n}\n");
 }
 
 int writeStateFile(const char* path)
@@ -43,10 +77,17 @@ int writeStateFile(const char* path)
         writeVec3(f, b.position);
         std::fprintf(f, ", \"direction\": ");
         writeVec3(f, b.direction);
-        std::fprintf(f, ", \"speed\": %.9g}%s\n", static_cast<double>(b.speed),
-                     k + 1 < ballCount ? "," : "");
+        std::fprintf(f, ", \"speed\": %.9g", static_cast<double>(b.speed));
+        if (shotStateWanted()) {
+            writeMotion(f, b);
+        }
+        std::fprintf(f, "}%s\n", k + 1 < ballCount ? "," : "");
     }
-    std::fprintf(f, "  ]\n}\n");
+    if (shotStateWanted()) {
+        writeShotEvents(f, &shotRunLog);
+    } else {
+        std::fprintf(f, "  ]\n}\n");
+    }
     const int ok = std::fflush(f) == 0 && !std::ferror(f);
     std::fclose(f);
     if (!ok) {

@@ -18,6 +18,7 @@ struct Ball {
     float speed;          // units per second along direction
     Vec3 spin;            // angular velocity, rad/s (full physics; zero in classic)
     int32_t motion;       // full physics: a BallMotion
+    Vec3 turn;            // full physics: rotation not yet applied to orientation
 };
 
 // What a ball is doing under the full physics model.
@@ -42,6 +43,10 @@ struct World {
     Vec3 cueTipOffset;
     int32_t contactLimitHits;  // steps that ran into maxContactsPerStep
     int32_t physics;           // a PhysicsModel; classic unless asked for
+    // Full physics: frame time not yet simulated (the model runs whole ticks
+    // of its own), and seconds since the latest strike.
+    float clock;
+    float shotTime;
 };
 
 // The game's world. Lifetime: whole run.

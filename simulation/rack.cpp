@@ -13,6 +13,9 @@ int placeRack(World* w, const Rack* rack)
         vec3Set(&b.direction, 0.0f, 0.0f, -1.0f);
         matIdentity(&b.orientation);
         b.speed = 0.0f;
+        b.spin = Vec3{0.0f, 0.0f, 0.0f};
+        b.motion = motionRest;
+        b.turn = Vec3{0.0f, 0.0f, 0.0f};
     }
     if (!rack || !rack->loaded) {
         return E_FAIL;

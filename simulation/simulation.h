@@ -7,6 +7,7 @@
 
 #include "math/vecmath.h"
 #include "simulation/balls.h"
+#include "simulation/shot_log.h"
 #include "tabledata/tables.h"
 
 constexpr float rollingFriction = 0.7f;  // share of speed lost per second
@@ -31,14 +32,20 @@ struct StepInput {
     float tipSide = 0.0f;
     float tipHeight = 0.0f;
     float cueElevation = 0.0f;
+    // Where the full model writes the shot's events with the balls' state
+    // after each, or null.
+    ShotLog* shotLog = nullptr;
 };
 
-enum StepEventKind : uint8_t { stepClick, stepStrike, stepPot, stepBounce, stepRerack };
+enum StepEventKind : uint8_t { stepClick, stepStrike, stepPot, stepBounce, stepRerack, stepMiscue };
 
 struct StepEvent {
     uint8_t kind;
     uint8_t ball;   // the ball it happened to (the first of a pair)
     uint8_t other;  // the second ball of a click, else the same
+    // Full model: speed of the impact (closing speed of a click or bounce,
+    // the ball's speed at a pot, the cue's at a strike); 0 in classic.
+    float speed;
 };
 
 // Room for every event of one step: each contact, a bounce per ball and
@@ -58,6 +65,7 @@ struct StepEvents {
 void simulationStep(World* w, const StepInput* input, StepEvents* events);
 
 void addStepEvent(StepEvents* events, int kind, int ball, int other);
+void addImpactEvent(StepEvents* events, int kind, int ball, int other, float speed);
 
 float timeOfImpact(const World* w, float frameSeconds, int j, int k);
 void resolveBallCollision(World* w, float frameSeconds, int j, int k);
@@ -68,3 +76,5 @@ void collideWithCushions(World* w, float frameSeconds, int k, StepEvents* events
 void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* events);
 void respotCueBall(World* w);
 void cueStroke(World* w, const StepInput* input, StepEvents* events);
+// The step of the full model (simulationStep dispatches to it).
+void fullPhysicsStep(World* w, const StepInput* input, StepEvents* events);

@@ -7,6 +7,11 @@ int32_t maxContactsPerStep = defaultMaxContactsPerStep;
 
 void addStepEvent(StepEvents* events, int kind, int ball, int other)
 {
+    addImpactEvent(events, kind, ball, other, 0.0f);
+}
+
+void addImpactEvent(StepEvents* events, int kind, int ball, int other, float speed)
+{
     if (!events) {
         return;
     }
@@ -18,6 +23,7 @@ void addStepEvent(StepEvents* events, int kind, int ball, int other)
     e.kind = static_cast<uint8_t>(kind);
     e.ball = static_cast<uint8_t>(ball);
     e.other = static_cast<uint8_t>(other);
+    e.speed = speed;
 }
 
 static void rollBall(Ball& ball, float frameSeconds)
@@ -87,6 +93,10 @@ void simulationStep(World* w, const StepInput* input, StepEvents* events)
     // The clock never gives these, but a step over them would spread NaN
     // through every ball.
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) {
+        return;
+    }
+    if (w->physics == physicsFull) {
+        fullPhysicsStep(w, input, events);
         return;
     }
     cueStroke(w, input, events);

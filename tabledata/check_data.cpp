@@ -129,7 +129,7 @@ static void checkCushions(const char* path, const CheckedTable& c)
 static void checkEquipment(float* diameter, int* diameterLine)
 {
     int& line = *diameterLine;
-    if (readBallFile("balls/balls.txt", diameter, &line) == 0 && line > 0 && !(*diameter > 0.0f)) {
+    if (readBallFile("balls/balls.txt", diameter, &line, nullptr) == 0 && line > 0 && !(*diameter > 0.0f)) {
         reportDataProblem("balls/balls.txt", line, "ball diameter %g is not positive", *diameter);
     }
     CueValues cue = {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/status.h"
+#include "tabledata/named_values.h"
 #include "tabledata/text_scanner.h"
 
 static void noteLine(int* where, int line)
@@ -18,6 +19,8 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
+    // Files that do not name the cloth and cushion constants get these.
+    t->physics = defaultTablePhysics(false);
     int line = scannerLine(&s);
     int got = scanText(&s, "%d\n%f\n", &t->pocketCount, &t->pocketRadius);
     noteLine(lines ? &lines->pocketCount : nullptr, got == 2 ? line : 0);
@@ -53,6 +56,18 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
     line = scannerLine(&s);
     got = scanText(&s, "%f,%f\n", &t->cameraHeightMin, &t->cameraHeightMax);
     noteLine(lines ? &lines->cameraLimits : nullptr, got == 2 ? line : 0);
+    if (got == 2) {
+        TablePhysics& p = t->physics;
+        const NamedValue values[] = {
+            {"slideFriction", &p.slideFriction, 0.0f, 1.0f},
+            {"rollFriction", &p.rollFriction, 0.0f, 0.5f},
+            {"spinFriction", &p.spinFriction, 0.0f, 1.0f},
+            {"cushionRestitution", &p.cushionRestitution, 0.0f, 1.0f},
+            {"cushionFriction", &p.cushionFriction, 0.0f, 1.0f},
+            {"cushionNose", &p.cushionNose, 1.0f, 1.95f},
+        };
+        readNamedValues(&s, values, sizeof values / sizeof values[0]);
+    }
     return 0;
 }
 
@@ -117,14 +132,28 @@ int readCushionFile(const char* path, TableDef* t, TableLines* lines)
     return 0;
 }
 
-int readBallFile(const char* path, float* diameter, int* line)
+int readBallFile(const char* path, float* diameter, int* line, BallPhysics* physics)
 {
     TextScanner s;
     if (scannerOpen(&s, path) != 0) {
         return E_FAIL;
     }
     const int first = scannerLine(&s);
-    noteLine(line, scanText(&s, "%f", diameter) == 1 ? first : 0);
+    const bool read = scanText(&s, "%f", diameter) == 1;
+    noteLine(line, read ? first : 0);
+    BallPhysics scratch;
+    BallPhysics* p = physics ? physics : &scratch;
+    *p = defaultBallPhysics();
+    if (read) {
+        const NamedValue values[] = {
+            {"mass", &p->mass, 0.01f, 10.0f},
+            {"restitution", &p->restitution, 0.0f, 1.0f},
+            {"frictionMin", &p->frictionMin, 0.0f, 1.0f},
+            {"frictionAdd", &p->frictionAdd, 0.0f, 1.0f},
+            {"frictionDecay", &p->frictionDecay, 0.0f, 100.0f},
+        };
+        readNamedValues(&s, values, sizeof values / sizeof values[0]);
+    }
     return 0;
 }
 
@@ -139,6 +168,14 @@ int readCueFile(const char* path, CueValues* cue)
     line = scannerLine(&s);
     cue->distanceLine =
         scanText(&s, "%f,%f\n", &cue->distanceMin, &cue->distanceMax) == 2 ? line : 0;
+    cue->physics = defaultCuePhysics();
+    if (cue->pullLine > 0 && cue->distanceLine > 0) {
+        const NamedValue values[] = {
+            {"mass", &cue->physics.mass, 0.05f, 5.0f},
+            {"endMass", &cue->physics.endMass, 0.0f, 0.2f},
+        };
+        readNamedValues(&s, values, sizeof values / sizeof values[0]);
+    }
     return 0;
 }
 

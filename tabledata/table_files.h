@@ -34,12 +34,14 @@ struct CueValues {
     float distanceMax;
     int pullLine;       // 0 when the line could not be read whole
     int distanceLine;
+    CuePhysics physics;  // the defaults unless the file names them
 };
 
 // lines may be null.
 int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines* lines);
 int readCushionFile(const char* path, TableDef* t, TableLines* lines);
-int readBallFile(const char* path, float* diameter, int* line);
+// physics (may be null) gets the defaults and then what the file names.
+int readBallFile(const char* path, float* diameter, int* line, BallPhysics* physics);
 int readCueFile(const char* path, CueValues* cue);
 // count entries "%f,%f\n" into x and z of positions[0 .. count - 1] (count at
 // most ballCount; y untouched); lines may be null and get 0 for an entry

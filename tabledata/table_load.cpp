@@ -19,8 +19,8 @@ int loadEquipmentFiles()
     if (loadTableFiles() != 0) {
         return E_FAIL;
     }
-    Equipment equipment = {ballDiameter,  ballRadius,        cueRestOffset,
-                           cuePullLimit,  cameraDistanceMin, cameraDistanceMax};
+    Equipment equipment = {ballDiameter,      ballRadius,        cueRestOffset, cuePullLimit,
+                           cameraDistanceMin, cameraDistanceMax, ballPhysics,   cuePhysics};
     const int status = readEquipment(&equipment);
     ballDiameter = equipment.ballDiameter;
     ballRadius = equipment.ballRadius;
@@ -28,5 +28,7 @@ int loadEquipmentFiles()
     cuePullLimit = equipment.cuePullLimit;
     cameraDistanceMin = equipment.cameraDistanceMin;
     cameraDistanceMax = equipment.cameraDistanceMax;
+    ballPhysics = equipment.ball;
+    cuePhysics = equipment.cue;
     return status;
 }

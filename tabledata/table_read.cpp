@@ -26,14 +26,16 @@ int readTableFiles(int index, TableValues* values)
 int readEquipment(Equipment* equipment)
 {
     float diameter = equipment->ballDiameter;
-    if (readBallFile("balls/balls.txt", &diameter, nullptr) != 0) {
+    BallPhysics ball;
+    if (readBallFile("balls/balls.txt", &diameter, nullptr, &ball) != 0) {
         return E_FAIL;
     }
     equipment->ballDiameter = diameter;
     equipment->ballRadius = diameter * 0.5f;
+    equipment->ball = ball;
 
     CueValues cue = {equipment->cueRestOffset, equipment->cuePullLimit,
-                     equipment->cameraDistanceMin, equipment->cameraDistanceMax, 0, 0};
+                     equipment->cameraDistanceMin, equipment->cameraDistanceMax, 0, 0, {}};
     if (readCueFile("cues/cues.txt", &cue) != 0) {
         return E_FAIL;
     }
@@ -41,5 +43,6 @@ int readEquipment(Equipment* equipment)
     equipment->cuePullLimit = cue.pullLimit;
     equipment->cameraDistanceMin = cue.distanceMin;
     equipment->cameraDistanceMax = cue.distanceMax;
+    equipment->cue = cue.physics;
     return 0;
 }

@@ -17,6 +17,8 @@ struct Equipment {
     float cuePullLimit;
     float cameraDistanceMin;
     float cameraDistanceMax;
+    BallPhysics ball;  // the defaults unless the files name them
+    CuePhysics cue;
 };
 
 // Table and cushion file of table `index` into *values. Values that cannot be

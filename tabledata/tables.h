@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "math/vecmath.h"
+#include "tabledata/physics_constants.h"
 
 constexpr int maxPockets = 10;
 constexpr int maxCushionChains = 10;
@@ -30,6 +31,7 @@ struct TableDef {
     float cameraHeightMax;
     int32_t cushionChainCount;
     CushionChain cushionChains[maxCushionChains];
+    TablePhysics physics;  // the full physics model's cloth and cushions
 };
 
 // Lifetime: whole run. Replaced field by field by every table reading.

@@ -214,8 +214,10 @@ TEST(Script, SetupLineRoundTripsAndCommandLineWins)
     clothIndex = 3;
     cueIndex = 1;
     ballScheme = 0;
+    world.physics = physicsFull;
     char line[160];
     formatSetupLine(line, sizeof line);
+    world.physics = physicsClassic;
     ASSERT_EQ(openRecording("rec.txt", line), 0);
     recordFrame(0.5f, 0, 0);
     closeRecording();
@@ -227,6 +229,7 @@ TEST(Script, SetupLineRoundTripsAndCommandLineWins)
     EXPECT_EQ(setup.clothIndex, 3);
     EXPECT_EQ(setup.cueIndex, 1);
     EXPECT_EQ(setup.ballScheme, 0);
+    EXPECT_EQ(setup.physics, physicsFull);
     Script script;
     ASSERT_EQ(loadScript("rec.txt", &script), 0);
     EXPECT_EQ(script.lines.size(), 1u);
@@ -235,6 +238,18 @@ TEST(Script, SetupLineRoundTripsAndCommandLineWins)
     takeRecordedChoices(&setup);
     EXPECT_EQ(options.gameChoice, 9);
     EXPECT_EQ(options.tableChoice, 1);
+    EXPECT_EQ(options.physicsChoice, physicsFull);
+
+    // A recording from before the full model replays with the classic one,
+    // unless the command line asks otherwise.
+    dir.write("old.txt", "# baize --game 9 --table 0 --cloth 1 --cue 0 --balls 0\n0.1 0 0\n");
+    ASSERT_EQ(readRecordingSetup("old.txt", &setup), 0);
+    ASSERT_EQ(parse({"--input", "old.txt"}, &options), parseRun);
+    takeRecordedChoices(&setup);
+    EXPECT_EQ(options.physicsChoice, physicsClassic);
+    ASSERT_EQ(parse({"--input", "old.txt", "--physics", "full"}, &options), parseRun);
+    takeRecordedChoices(&setup);
+    EXPECT_EQ(options.physicsChoice, physicsFull);
 
     // Files without the line keep every choice; a bad line is refused.
     dir.write("plain.txt", "0.1 0 0\n");
@@ -243,7 +258,7 @@ TEST(Script, SetupLineRoundTripsAndCommandLineWins)
     EXPECT_EQ(setup.tableIndex, -1);
     setReportsQuiet(1);
     for (const char* bad : {"# baize --game 8\n", "# baize --table 7\n", "# baize --cue\n",
-                            "# baize --colour 2\n"}) {
+                            "# baize --colour 2\n", "# baize --physics fast\n"}) {
         dir.write("bad.txt", bad);
         EXPECT_EQ(readRecordingSetup("bad.txt", &setup), E_FAIL) << bad;
     }

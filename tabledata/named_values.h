@@ -1,0 +1,19 @@
+// Optional "name value" lines at the end of a data file: values that later
+// versions added to the original formats. Old files without them keep the
+// defaults the reader set first.
+#pragma once
+
+#include "tabledata/text_scanner.h"
+
+struct NamedValue {
+    const char* name;
+    float* value;
+    float least;  // the range a value must lie in
+    float most;
+};
+
+// Reads the rest of the file from the scanner's position: blank lines, lines
+// starting with '#', and "name value" lines (a '#' comment may follow). An
+// unknown name, a line that is not "name number", or a value outside its
+// range is reported with the file and line and changes nothing.
+void readNamedValues(TextScanner* s, const NamedValue* values, int count);

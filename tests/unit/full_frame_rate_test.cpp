@@ -1,0 +1,75 @@
+// The full model's shots end in the same place at every frame rate.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "data_dir.h"
+#include "full_fixture.h"
+#include "tabledata/racks.h"
+
+using namespace fullfixture;
+
+namespace {
+
+class FullFrameRate : public DataDirTest {
+protected:
+    void SetUp() override
+    {
+        DataDirTest::SetUp();
+        enter("golden");
+        ASSERT_EQ(loadEquipmentFiles(), 0);
+        ASSERT_EQ(loadRacks(), 0);
+    }
+    void TearDown() override
+    {
+        world.physics = physicsClassic;
+        std::memset(racks, 0, sizeof racks);
+        DataDirTest::TearDown();
+    }
+    void rack()
+    {
+        std::memset(&world, 0, sizeof world);
+        world.gameType = 15;
+        ASSERT_EQ(rackBalls(&world), 0);
+        world.tableAtRest = 1;
+        world.physics = physicsFull;
+    }
+};
+
+struct Final {
+    Vec3 position[ballCount];
+    int32_t inPlay[ballCount];
+};
+
+TEST_F(FullFrameRate, ShotsEndAlikeAtEveryFrameRate)
+{
+    const Shot shots[] = {
+        {5.5f, 0.0f, 0.0f, 0.0f, 0.0f},      // the break, straight on
+        {4.0f, 1.5f, 0.3f, -0.35f, 5.0f},    // drawn with side into the rack's edge
+        {3.0f, -20.0f, -0.2f, 0.4f, 25.0f},  // follow with side from a raised cue
+    };
+    for (const Shot& shot : shots) {
+        Final first{};
+        bool haveFirst = false;
+        for (float fps : {60.0f, 30.0f, 144.0f, 500.0f}) {
+            rack();
+            play(shot, fps, nullptr);
+            ASSERT_EQ(world.tableAtRest, 1) << fps;
+            if (!haveFirst) {
+                for (int k = 0; k < ballCount; k++) {
+                    first.position[k] = world.balls[k].position;
+                    first.inPlay[k] = world.balls[k].inPlay;
+                }
+                haveFirst = true;
+                continue;
+            }
+            for (int k = 0; k < ballCount; k++) {
+                EXPECT_EQ(world.balls[k].inPlay, first.inPlay[k]) << shot.angle << " " << fps << " " << k;
+                EXPECT_NEAR(world.balls[k].position.x, first.position[k].x, 1e-4f) << fps << " " << k;
+                EXPECT_NEAR(world.balls[k].position.z, first.position[k].z, 1e-4f) << fps << " " << k;
+            }
+        }
+    }
+}
+
+}  // namespace

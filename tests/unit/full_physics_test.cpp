@@ -1,0 +1,223 @@
+// Facts of billiards physics, each played through the full model's step.
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "full_fixture.h"
+
+using namespace fullfixture;
+
+namespace {
+
+ShotLog shotLog;
+
+class FullPhysics : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setUpPoolTable();
+        clearBalls();
+    }
+    // The game's world goes back to the classic model the other tests expect.
+    void TearDown() override { world.physics = physicsClassic; }
+};
+
+float ballSpeedFor(float cueSpeed, float a, float b)
+{
+    return 2.0f * cueSpeed /
+           (1.0f + ballPhysics.mass / cuePhysics.mass + 2.5f * (a * a + b * b));
+}
+
+// Angle between two horizontal directions, degrees in [0, 180].
+float between(const Vec3& u, const Vec3& v)
+{
+    float d = std::fabs(headingDegrees(u) - headingDegrees(v));
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+// Distance a struck ball slides until a below-centre hit's backspin has
+// worn off: it then arrives stunned, with no spin.
+float stunDistance(float cueSpeed, float b)
+{
+    const float v = ballSpeedFor(cueSpeed, 0.0f, b);
+    const float a = table.physics.slideFriction * 9.8f;
+    const float t = v * -b / a;  // spin 5 v b / 2R falls at 5 a / 2R
+    return v * t - 0.5f * a * t * t;
+}
+
+TEST_F(FullPhysics, CentreStrikeRollsAtFiveSevenths)
+{
+    for (float speed : {0.5f, 1.0f, 2.0f}) {
+        clearBalls();
+        put(0, -1.0f, 0.0f);
+        play(Shot{speed, 0.0f, 0.0f, 0.0f, 0.0f}, 60.0f, &shotLog);
+        const ShotEvent* rolling = findEvent(shotLog, shotRolling, 0);
+        ASSERT_NE(rolling, nullptr) << speed;
+        EXPECT_NEAR(speedOf(rolling->after[0].velocity) / ballSpeedFor(speed, 0, 0), 5.0f / 7.0f,
+                    0.002f)
+            << speed;
+    }
+}
+
+// Cue ball at -0.8 arriving with no spin, dead full, on a ball at x.
+TEST_F(FullPhysics, StopShotStops)
+{
+    const float b = -0.3f, speed = 1.5f;
+    const float x = -0.8f + stunDistance(speed, b) + ballDiameter;
+    put(0, -0.8f, 0.0f);
+    put(1, x, 0.0f);
+    play(Shot{speed, 0.0f, 0.0f, b, 0.0f}, 60.0f, &shotLog);
+    const ShotEvent* hit = findEvent(shotLog, shotBall, 0);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_LT(speedOf(afterOf(*hit, 0).spin) * ballRadius, 0.02f);
+    EXPECT_NEAR(world.balls[0].position.x, x - ballDiameter, 0.03f);
+}
+
+TEST_F(FullPhysics, DrawComesBackFollowGoesThrough)
+{
+    struct Case {
+        float height;
+        float least, most;  // travel after the contact, along the shot
+    } cases[] = {{-0.45f, -2.0f, -0.15f}, {0.45f, 0.15f, 2.0f}};
+    for (const Case& c : cases) {
+        clearBalls();
+        put(0, -0.8f, 0.0f);
+        put(1, -0.3f, 0.0f);
+        play(Shot{2.0f, 0.0f, 0.0f, c.height, 0.0f}, 60.0f, &shotLog);
+        const ShotEvent* hit = findEvent(shotLog, shotBall, 0);
+        ASSERT_NE(hit, nullptr);
+        const float travel = world.balls[0].position.x - afterOf(*hit, 0).position.x;
+        EXPECT_GT(travel, c.least) << c.height;
+        EXPECT_LT(travel, c.most) << c.height;
+    }
+}
+
+// A half-ball hit: the object ball's centre half a diameter off the line.
+void halfBallSetUp(float distance)
+{
+    clearBalls();
+    put(0, -0.8f, 0.0f);
+    put(1, -0.8f + distance, ballRadius);
+}
+
+TEST_F(FullPhysics, NinetyDegreeRuleForStunCut)
+{
+    const float b = -0.3f, speed = 1.5f;
+    halfBallSetUp(stunDistance(speed, b) + ballDiameter * 0.8660254f);
+    play(Shot{speed, 0.0f, 0.0f, b, 0.0f}, 60.0f, &shotLog);
+    const ShotEvent* hit = findEvent(shotLog, shotBall, 0);
+    ASSERT_NE(hit, nullptr);
+    const Vec3 cue = afterOf(*hit, 0).velocity;
+    const Vec3 object = afterOf(*hit, 1).velocity;
+    const Vec3 p0 = afterOf(*hit, 0).position, p1 = afterOf(*hit, 1).position;
+    const Vec3 centres{p1.x - p0.x, 0.0f, p1.z - p0.z};
+    const float throwAngle = between(object, centres);
+    EXPECT_NEAR(between(cue, object) + throwAngle, 90.0f, 3.0f);
+}
+
+TEST_F(FullPhysics, ThirtyDegreeRuleForRollingHalfBall)
+{
+    halfBallSetUp(1.0f);
+    play(Shot{1.5f, 0.0f, 0.0f, 0.0f, 0.0f}, 60.0f, &shotLog);
+    const ShotEvent* hit = findEvent(shotLog, shotBall, 0);
+    ASSERT_NE(hit, nullptr);
+    const ShotEvent* rollsAgain = findEvent(shotLog, shotRolling, 0, static_cast<int>(hit - shotLog.list));
+    ASSERT_NE(rollsAgain, nullptr);
+    const float deflection = between(rollsAgain->after[0].velocity, Vec3{1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(deflection, 34.0f, 2.5f);
+}
+
+// Throw: the object ball's path against the line of centres at a half-ball
+// (30 degree) cut.
+float throwAt(float speed, bool rolling)
+{
+    const float b = -0.3f;
+    const float distance = rolling ? 1.2f : stunDistance(speed, b);
+    halfBallSetUp(distance + ballDiameter * 0.8660254f);
+    play(Shot{speed, 0.0f, 0.0f, rolling ? 0.4f : b, 0.0f}, 60.0f, &shotLog);
+    const ShotEvent* hit = findEvent(shotLog, shotBall, 0);
+    if (!hit) {
+        return -1.0f;
+    }
+    const Vec3 p0 = afterOf(*hit, 0).position, p1 = afterOf(*hit, 1).position;
+    return between(afterOf(*hit, 1).velocity, Vec3{p1.x - p0.x, 0.0f, p1.z - p0.z});
+}
+
+TEST_F(FullPhysics, ThrowShrinksWithSpeedAndRoll)
+{
+    const float slow = throwAt(0.5f, false);
+    const float fast = throwAt(3.0f, false);
+    const float rolled = throwAt(0.5f, true);
+    EXPECT_GT(slow, 2.0f);
+    EXPECT_LT(slow, 6.0f);
+    EXPECT_LT(fast, slow - 0.5f);
+    EXPECT_GT(fast, 0.0f);
+    EXPECT_LT(rolled, slow - 0.5f);
+}
+
+TEST_F(FullPhysics, SquirtAwayFromTheSideHit)
+{
+    for (float side : {0.4f, -0.4f}) {
+        clearBalls();
+        put(0, -1.0f, 0.0f);
+        play(Shot{2.0f, 0.0f, side, 0.0f, 0.0f}, 60.0f, &shotLog);
+        const ShotEvent* strike = findEvent(shotLog, shotStrike, 0);
+        ASSERT_NE(strike, nullptr);
+        // Shooting along +x the player's right is -z.
+        const float squirt = headingDegrees(strike->after[0].velocity);
+        EXPECT_GT(squirt * side, 0.5f * std::fabs(side));
+        EXPECT_LT(std::fabs(squirt), 4.0f);
+    }
+}
+
+struct Rebound {
+    float widening;  // degrees the path's angle from the normal grows by
+    float kept;      // share of the speed kept
+    Vec3 rest;
+};
+
+// Rolling into the +z cushion at about 45 degrees (squirt moves it a little)
+// with side spin; mirror -1 plays the shot mirrored in z.
+Rebound offCushion(float side, float mirror)
+{
+    clearBalls();
+    put(0, -1.0f, 0.0f);
+    play(Shot{1.5f, 45.0f * mirror, side * mirror, 0.0f, 0.0f}, 60.0f, &shotLog);
+    const ShotEvent* bounce = findEvent(shotLog, shotCushion, 0);
+    if (!bounce || bounce == shotLog.list || bounce[-1].kind != shotRolling) {
+        return Rebound{-100.0f, -1.0f, Vec3{}};
+    }
+    // Rolling straight on from the previous event, slowing at mu g.
+    const Vec3 in = bounce[-1].after[0].velocity;
+    const float inSpeed =
+        speedOf(in) - table.physics.rollFriction * 9.8f * (bounce->time - bounce[-1].time);
+    const Vec3 out = bounce->after[0].velocity;
+    const float inAngle = std::atan2(std::fabs(in.x), std::fabs(in.z)) * 57.29578f;
+    const float outAngle = std::atan2(std::fabs(out.x), std::fabs(out.z)) * 57.29578f;
+    return Rebound{outAngle - inAngle, speedOf(out) / inSpeed, world.balls[0].position};
+}
+
+TEST_F(FullPhysics, RunningAndReverseSideOffACushion)
+{
+    // Heading +x into the +z cushion, a hit right of centre (the player's
+    // right is toward +x, -z) turns the ball's contact with the cushion
+    // backward: running side.
+    const Rebound running = offCushion(0.4f, 1.0f);
+    const Rebound plain = offCushion(0.0f, 1.0f);
+    const Rebound reverse = offCushion(-0.4f, 1.0f);
+    EXPECT_GT(running.widening, plain.widening + 2.0f);
+    EXPECT_GT(plain.widening, reverse.widening + 0.5f);
+    EXPECT_GT(running.kept, plain.kept);
+    EXPECT_GT(plain.kept, reverse.kept);
+    EXPECT_LT(running.kept, 1.0f);
+    for (float side : {-0.4f, 0.0f, 0.4f}) {
+        const Rebound a = offCushion(side, 1.0f);
+        const Rebound b = offCushion(side, -1.0f);
+        EXPECT_NEAR(a.widening, b.widening, 0.01f) << side;
+        EXPECT_NEAR(a.rest.x, b.rest.x, 1e-4f) << side;
+        EXPECT_NEAR(a.rest.z, -b.rest.z, 1e-4f) << side;
+    }
+}
+
+}  // namespace
