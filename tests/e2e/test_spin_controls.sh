@@ -36,3 +36,21 @@ PY
 done
 expect_state "$WORK/shot40.json" 's["tableAtRest"] == 0' "frames in the shot were compared"
 echo "spin controls: ok"
+
+# A pad turns the camera as far in the same time at 60 and at 120 frames a
+# second (half a second at full deflection: about a radian), and with the
+# left trigger held its stick moves the tip (E), not the camera.
+run --physics full --frames 1 --state "$WORK/start.json" || fail "start run"
+for fps in 60 120; do
+    run --physics full --dt "$(python3 -c "print(1 / $fps)")" \
+        --pad-script "$SRC/tests/e2e/pads/steady$fps.txt" --record "$WORK/pad$fps.txt" \
+        --state "$WORK/pad$fps.json" || fail "pad run at $fps"
+    grep -q "+E" "$WORK/pad$fps.txt" || fail "the left trigger did not hold E at $fps"
+done
+python3 - "$WORK/start.json" "$WORK/pad60.json" "$WORK/pad120.json" <<'PY' || fail "the pad's turn depends on the frame rate"
+import json, sys
+start, a, b = (json.load(open(p))["camera"]["yaw"] for p in sys.argv[1:4])
+assert abs(a - b) < 0.01, (a, b)
+assert abs((a - start) - 0.975) < 0.03, a - start
+PY
+echo "steady pad: ok"

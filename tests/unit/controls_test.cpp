@@ -9,6 +9,7 @@
 #include "shell/assists.h"
 #include "shell/keys.h"
 #include "shell/play_controls.h"
+#include "shell/replay.h"
 #include "shell/settings.h"
 #include "shell/steady_mouse.h"
 #include "shell/stroke_speed.h"
@@ -384,6 +385,30 @@ TEST_F(SteadyControls, ShotCameraFollowsKeepsItsPlaceOrLooksDown)
             EXPECT_LT(std::fabs(eye.z), above * 0.01f);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SteadyControls, UndoGivesBackTheShotsTipAndPitch)
+{
+    forgetShots(0);
+    tipSide = 0.2f;
+    tipHeight = -0.3f;
+    cueElevation = 0.4f;
+    world.balls[0].spin = Vec3{1.0f, 2.0f, 3.0f};
+    replayBeforeFrame(1);  // this frame strikes
+    tipSide = tipHeight = 0.0f;
+    cueElevation = 0.1f;
+    world.balls[0].spin = Vec3{};
+    world.tableAtRest = 1;
+    ASSERT_EQ(undoShot(), 1);
+    EXPECT_EQ(tipSide, 0.2f);
+    EXPECT_EQ(tipHeight, -0.3f);
+    EXPECT_EQ(cueElevation, 0.4f);
+    EXPECT_EQ(world.balls[0].spin.y, 2.0f);
+    EXPECT_EQ(world.physics, physicsFull);
 }
 
 }  // namespace
