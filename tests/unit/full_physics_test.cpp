@@ -171,6 +171,28 @@ TEST_F(FullPhysics, SquirtAwayFromTheSideHit)
     }
 }
 
+TEST_F(FullPhysics, TipPastHalfARadiusMiscues)
+{
+    const struct {
+        float side, height;
+        int kind;
+    } cases[] = {{0.3f, 0.35f, shotStrike}, {0.4f, 0.35f, shotMiscue}, {0.0f, -0.55f, shotMiscue}};
+    for (const auto& c : cases) {
+        clearBalls();
+        put(0, -1.0f, 0.0f);
+        play(Shot{3.0f, 0.0f, c.side, c.height, 0.0f}, 60.0f, &shotLog, 0.02f);
+        ASSERT_GE(shotLog.count, 1);
+        const ShotEvent& first = shotLog.list[0];
+        EXPECT_EQ(first.kind, c.kind) << c.side << " " << c.height;
+        const float speed = speedOf(first.after[0].velocity);
+        if (c.kind == shotMiscue) {
+            EXPECT_LT(speed, 0.3f * ballSpeedFor(3.0f, c.side, c.height));
+        } else {
+            EXPECT_NEAR(speed, ballSpeedFor(3.0f, c.side, c.height), 0.01f);
+        }
+    }
+}
+
 struct Rebound {
     float widening;  // degrees the path's angle from the normal grows by
     float kept;      // share of the speed kept
