@@ -72,4 +72,27 @@ TEST_F(FullFrameRate, ShotsEndAlikeAtEveryFrameRate)
     }
 }
 
+// A break at the cue ball speed most players give it (7 to 9 m/s) leaves
+// few balls where the rack put them.
+TEST_F(FullFrameRate, BreakSpreadsTheRack)
+{
+    for (float cueSpeed : {4.5f, 5.5f, 7.0f}) {
+        rack();
+        Vec3 spots[ballCount];
+        for (int k = 0; k < ballCount; k++) {
+            spots[k] = world.balls[k].position;
+        }
+        play(Shot{cueSpeed, 0.0f, 0.0f, 0.0f, 0.0f}, 60.0f, nullptr);
+        int packed = 0;
+        for (int k = 1; k <= 15; k++) {
+            const Ball& b = world.balls[k];
+            const float dx = b.position.x - spots[k].x, dz = b.position.z - spots[k].z;
+            if (b.inPlay && std::sqrt(dx * dx + dz * dz) < 2.0f * ballDiameter) {
+                packed++;
+            }
+        }
+        EXPECT_LE(packed, 3) << cueSpeed;
+    }
+}
+
 }  // namespace
