@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "full_fixture.h"
+#include "simulation/full_physics.h"
 
 using namespace fullfixture;
 
@@ -168,6 +169,35 @@ TEST_F(FullPhysics, SquirtAwayFromTheSideHit)
         const float squirt = headingDegrees(strike->after[0].velocity);
         EXPECT_GT(squirt * side, 0.5f * std::fabs(side));
         EXPECT_LT(std::fabs(squirt), 4.0f);
+    }
+}
+
+// The drawn ball turns as it rolls: its top goes forward by the distance
+// over the radius, whatever the frame rate cuts the roll into.
+TEST_F(FullPhysics, RollingBallTurnsByItsTravel)
+{
+    for (float fps : {30.0f, 500.0f}) {
+        clearBalls();
+        put(0, -1.0f, 0.0f);
+        Ball& b = world.balls[0];
+        b.direction = Vec3{1.0f, 0.0f, 0.0f};
+        b.speed = 1.0f;
+        b.spin = Vec3{0.0f, 0.0f, -1.0f / ballRadius};  // up x v / R
+        settleMotion(&b);
+        ASSERT_EQ(b.motion, motionRolling);
+        world.tableAtRest = 0;
+        const int frames = static_cast<int>(0.04f * fps + 0.5f);
+        for (int f = 0; f < frames; f++) {
+            StepInput input{1.0f / fps, 1.0f, 0.0f};
+            simulationStep(&world, &input, nullptr);
+        }
+        const float angle = (b.position.x + 1.0f) / ballRadius;
+        ASSERT_GT(angle, 1.0f);
+        Vec3 top{0.0f, 1.0f, 0.0f};
+        vec3TransformCoord(&top, &top, &b.orientation);
+        EXPECT_NEAR(top.x, std::sin(angle), 0.01f) << fps;
+        EXPECT_NEAR(top.y, std::cos(angle), 0.01f) << fps;
+        EXPECT_NEAR(top.z, 0.0f, 1e-4f) << fps;
     }
 }
 
