@@ -114,7 +114,12 @@ TEST_F(FullPhysics, NinetyDegreeRuleForStunCut)
     const Vec3 p0 = afterOf(*hit, 0).position, p1 = afterOf(*hit, 1).position;
     const Vec3 centres{p1.x - p0.x, 0.0f, p1.z - p0.z};
     const float throwAngle = between(object, centres);
-    EXPECT_NEAR(between(cue, object) + throwAngle, 90.0f, 3.0f);
+    // The ideal with the restitution's loss: the cue ball keeps (1 - e) / 2
+    // of the speed along the line of centres, cos 30 against sin 30 across.
+    const float e = ballPhysics.restitution;
+    const float ideal = 90.0f - std::atan(0.5f * (1.0f - e) * 1.7320508f) * 57.29578f;
+    EXPECT_NEAR(between(cue, object) + throwAngle, ideal, 1.0f);
+    EXPECT_GT(throwAngle, 1.0f);
 }
 
 TEST_F(FullPhysics, ThirtyDegreeRuleForRollingHalfBall)
@@ -126,7 +131,7 @@ TEST_F(FullPhysics, ThirtyDegreeRuleForRollingHalfBall)
     const ShotEvent* rollsAgain = findEvent(shotLog, shotRolling, 0, static_cast<int>(hit - shotLog.list));
     ASSERT_NE(rollsAgain, nullptr);
     const float deflection = between(rollsAgain->after[0].velocity, Vec3{1.0f, 0.0f, 0.0f});
-    EXPECT_NEAR(deflection, 34.0f, 2.5f);
+    EXPECT_NEAR(deflection, 33.7f, 2.0f);
 }
 
 // Throw: the object ball's path against the line of centres at a half-ball
