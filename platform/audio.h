@@ -12,6 +12,8 @@ int platformAudioOpen(char* error, size_t errorSize);
 // error that begins with the path.
 PlatformSound* platformLoadSound(const char* path, char* error, size_t errorSize);
 void platformPlaySound(PlatformSound* sound);
+// The same at a share of the full level, 0 to 1.
+void platformPlaySoundAt(PlatformSound* sound, float volume);
 void platformStopSounds();
 void platformReleaseSound(PlatformSound* sound);
 void platformAudioClose();

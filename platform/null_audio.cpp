@@ -17,12 +17,14 @@ static int deviceOpen = 0;
 static int liveSounds = 0;
 static int playCount = 0;
 static const char* lastPlayed = "";
+static float lastVolume = 1.0f;
 
 void nullAudioSetOpenFails(int fails) { openFails = fails; }
 int nullAudioIsOpen() { return deviceOpen; }
 int nullAudioLiveSounds() { return liveSounds; }
 int nullAudioPlayCount() { return playCount; }
 const char* nullAudioLastPlayed() { return lastPlayed; }
+float nullAudioLastVolume() { return lastVolume; }
 
 int platformAudioOpen(char* error, size_t errorSize)
 {
@@ -58,6 +60,13 @@ void platformPlaySound(PlatformSound* sound)
 {
     playCount++;
     lastPlayed = sound->path;
+    lastVolume = 1.0f;
+}
+
+void platformPlaySoundAt(PlatformSound* sound, float volume)
+{
+    platformPlaySound(sound);
+    lastVolume = volume;
 }
 
 void platformStopSounds() {}

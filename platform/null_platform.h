@@ -18,3 +18,5 @@ int nullAudioLiveSounds();
 // platformPlaySound calls since the start, and the path of the latest one.
 int nullAudioPlayCount();
 const char* nullAudioLastPlayed();
+// The level of the latest sound played, 0 to 1.
+float nullAudioLastVolume();

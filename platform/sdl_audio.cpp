@@ -146,6 +146,33 @@ void platformPlaySound(PlatformSound* sound)
     SDL_QueueAudio(sdlAudio.device, sound->samples, sound->bytes);
 }
 
+void platformPlaySoundAt(PlatformSound* sound, float volume)
+{
+    if (!sdlAudio.device || !sound) {
+        return;
+    }
+    if (!(volume < 1.0f)) {
+        platformPlaySound(sound);
+        return;
+    }
+    // Mixed into silence at the level asked for.
+    static Uint8* scaled = nullptr;
+    static Uint32 scaledBytes = 0;
+    if (scaledBytes < sound->bytes) {
+        Uint8* grown = static_cast<Uint8*>(std::realloc(scaled, sound->bytes));
+        if (!grown) {
+            return;
+        }
+        scaled = grown;
+        scaledBytes = sound->bytes;
+    }
+    std::memset(scaled, 0, sound->bytes);
+    const int level = volume > 0.0f ? static_cast<int>(volume * SDL_MIX_MAXVOLUME + 0.5f) : 0;
+    SDL_MixAudioFormat(scaled, sound->samples, sdlAudio.deviceFormat.format, sound->bytes, level);
+    SDL_ClearQueuedAudio(sdlAudio.device);
+    SDL_QueueAudio(sdlAudio.device, scaled, sound->bytes);
+}
+
 void platformStopSounds()
 {
     if (sdlAudio.device) {

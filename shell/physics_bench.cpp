@@ -5,13 +5,18 @@
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
 
-void breakScene(World* w)
+static void rackForFullModel(World* w, GameType type)
 {
-    w->gameType = 15;
+    w->gameType = type;
     rackBalls(w);
     w->physics = physicsFull;
     w->tableAtRest = 1;
     w->reverseFall = 0;
+}
+
+void breakScene(World* w)
+{
+    rackForFullModel(w, 15);
     w->cueTipOffset = Vec3{-1.0f, 0.0f, 0.0f};
 }
 
@@ -24,10 +29,7 @@ int playBreakToRest(World* w)
 
 void movingScene(World* w)
 {
-    w->gameType = 21;
-    rackBalls(w);
-    w->physics = physicsFull;
-    w->reverseFall = 0;
+    rackForFullModel(w, 21);
     w->tableAtRest = 0;
     for (int k = 0; k < 22; k++) {
         Ball& b = w->balls[k];

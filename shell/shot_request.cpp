@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/status.h"
+#include "render/render.h"
 #include "shell/app.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -256,6 +257,7 @@ void stepShotFrame()
             reportWarning("--shot: the balls still moved after %.0f s", static_cast<double>(longestShot));
         }
         shotArmed = 0;
+        drawingSkipped = 0;  // --draw-last: this is the last frame
         postQuit();
     }
 }

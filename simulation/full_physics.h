@@ -58,6 +58,19 @@ float ballContactFraction(const Vec3& a0, const Vec3& a1, const Vec3& b0, const 
 // speed (0 when they do not close in).
 float resolveBallContact(World* w, int j, int k);
 
+// Gap, as a share of a diameter, under which balls share an impact.
+constexpr float clusterGap = 0.02f;
+struct ClusterContact {
+    int first, second;
+    Vec3 normal;    // from first to second
+    float closing;  // speed before the impact
+    float impulse;  // per unit mass, along the normal
+};
+// The impact of touching balls j and k shared with every ball in contact
+// with them (through a chain of contacts); the contacts, up to room of them,
+// go to contacts. Returns their count.
+int resolveBallCluster(World* w, int j, int k, ClusterContact* contacts, int room);
+
 // Cushions prepared for one step: each chain's bounds.
 struct CushionSet {
     int32_t chainCount;

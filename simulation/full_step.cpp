@@ -106,10 +106,16 @@ Contact earliestContact(const World* w, const CushionSet* cushions, float left)
 void resolve(World* w, const Contact& c, FullContext* ctx)
 {
     if (c.second >= 0) {
-        const float speed = resolveBallContact(w, c.first, c.second);
-        if (speed > 0.0f) {
-            addImpactEvent(ctx->events, stepClick, c.first, c.second, speed);
-            logShotEvent(ctx->log, w, ctx->time, shotBall, c.first, c.second, speed);
+        ClusterContact contacts[64];
+        const int n = resolveBallCluster(w, c.first, c.second, contacts, 64);
+        for (int i = 0; i < n; i++) {
+            const ClusterContact& t = contacts[i];
+            // Resting neighbours only pushed on are heard as what they took.
+            if (t.impulse > 1e-4f) {
+                const float speed = t.closing > t.impulse ? t.closing : t.impulse;
+                addImpactEvent(ctx->events, stepClick, t.first, t.second, speed);
+                logShotEvent(ctx->log, w, ctx->time, shotBall, t.first, t.second, speed);
+            }
         }
         return;
     }

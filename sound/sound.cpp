@@ -7,6 +7,7 @@
 
 int32_t soundAvailable = 0;
 int32_t soundRequests[soundKindCount] = {};
+int32_t miscueSoundRequests = 0;
 
 // Lifetime: from a successful initSound to releaseSound.
 static PlatformSound* effects[soundKindCount] = {};
@@ -45,13 +46,38 @@ int initSound()
     return 0;
 }
 
+// Wraps instead of overflowing on a game left running for days.
+static void count(int32_t* requests)
+{
+    *requests = static_cast<int32_t>(static_cast<uint32_t>(*requests) + 1u);
+}
+
 static void playEffect(SoundKind kind)
 {
-    // Wraps instead of overflowing on a game left running for days.
-    soundRequests[kind] = static_cast<int32_t>(static_cast<uint32_t>(soundRequests[kind]) + 1u);
+    count(&soundRequests[kind]);
     if (soundAvailable) {
         platformPlaySound(effects[kind]);
     }
+}
+
+static void playEffectAt(SoundKind kind, float volume)
+{
+    count(&soundRequests[kind]);
+    if (soundAvailable) {
+        platformPlaySoundAt(effects[kind], volume);
+    }
+}
+
+// Full level at about a hard shot's speed for each kind (m/s); the softest
+// touch stays audible.
+float impactVolume(int stepEventKind, float speed)
+{
+    const float loudAt = stepEventKind == stepClick    ? 4.0f
+                         : stepEventKind == stepBounce ? 3.0f
+                         : stepEventKind == stepPot    ? 3.0f
+                                                       : 6.0f;
+    const float v = speed / loudAt;
+    return v < 0.08f ? 0.08f : (v > 1.0f ? 1.0f : v);
 }
 
 void playClickSound() { playEffect(soundClick); }
@@ -62,7 +88,22 @@ void playBounceSound() { playEffect(soundBounce); }
 void playStepEvents(const StepEvents* events)
 {
     for (int i = 0; i < events->count; i++) {
-        switch (events->list[i].kind) {
+        const StepEvent& e = events->list[i];
+        if (e.kind == stepMiscue) {
+            count(&miscueSoundRequests);
+            if (soundAvailable) {
+                platformPlaySoundAt(effects[soundStrike], 0.15f);
+            }
+            continue;
+        }
+        if (e.speed > 0.0f) {
+            const SoundKind kinds[] = {soundClick, soundStrike, soundPot, soundBounce};
+            if (e.kind <= stepBounce) {
+                playEffectAt(kinds[e.kind], impactVolume(e.kind, e.speed));
+            }
+            continue;
+        }
+        switch (e.kind) {
         case stepClick:
             playClickSound();
             break;

@@ -40,8 +40,7 @@ void readLine(const TextScanner* s, int line, const std::string& content, const 
         }
     }
     if (!v) {
-        reportDataProblem(path, line, "unknown value \"%s\"", name.c_str());
-        return;
+        return;  // the original formats ignore whatever follows their values
     }
     const std::string number = content.substr(nameEnd);
     char* end = nullptr;

@@ -12,8 +12,9 @@ struct NamedValue {
     float most;
 };
 
-// Reads the rest of the file from the scanner's position: blank lines, lines
-// starting with '#', and "name value" lines (a '#' comment may follow). An
-// unknown name, a line that is not "name number", or a value outside its
-// range is reported with the file and line and changes nothing.
+// Reads the rest of the file from the scanner's position: "name value" lines
+// (a '#' comment may follow). A line that does not start with a known name
+// is ignored, as the original formats ignore what follows their values; a
+// known name without one number after it, or with a value outside its
+// range, is reported with the file and line and changes nothing.
 void readNamedValues(TextScanner* s, const NamedValue* values, int count);

@@ -82,4 +82,45 @@ TEST_F(FullContacts, NoCushionContactGainsEnergy)
     EXPECT_GT(contacts, 5000);
 }
 
+// A ball struck into two that touch it shares the impact between them
+// (not first one, then what is left to the other), and no arrangement of
+// motions in a tight triangle gains energy from an impact in it.
+TEST_F(FullContacts, SharedImpactsSplitEvenlyAndGainNoEnergy)
+{
+    const float pitch = ballDiameter * 1.005f;
+    put(1, 0.0f, 0.0f);
+    put(2, pitch * 0.8660254f, -0.5f * pitch);
+    put(3, pitch * 0.8660254f, 0.5f * pitch);
+    setBallVelocity(&world.balls[1], Vec3{3.0f, 0.0f, 0.0f});
+    settleMotion(&world.balls[1]);
+    ClusterContact contacts[64];
+    EXPECT_EQ(resolveBallCluster(&world, 1, 2, contacts, 64), 2);
+    EXPECT_GT(world.balls[2].speed, 1.0f);
+    EXPECT_NEAR(world.balls[2].speed, world.balls[3].speed, 1e-5f);
+    EXPECT_NEAR(world.balls[2].direction.z, -world.balls[3].direction.z, 1e-5f);
+
+    Rng rng{5};
+    for (int i = 0; i < 2000; i++) {
+        clearBalls();
+        int k = 1;
+        for (int row = 0; row < 5; row++) {
+            for (int j = 0; j <= row; j++) {
+                put(k++, row * pitch * 0.8660254f, (j - row * 0.5f) * pitch);
+            }
+        }
+        float before = 0.0f;
+        for (int b = 1; b < 16; b++) {
+            randomMotion(rng, &world.balls[b]);
+            before += energy(world.balls[b]);
+        }
+        const int struck = 1 + static_cast<int>(rng.next() % 14);
+        resolveBallCluster(&world, struck, struck + 1, contacts, 64);
+        float after = 0.0f;
+        for (int b = 1; b < 16; b++) {
+            after += energy(world.balls[b]);
+        }
+        ASSERT_LE(after, before * (1.0f + 1e-5f)) << i;
+    }
+}
+
 }  // namespace

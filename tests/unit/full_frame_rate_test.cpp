@@ -72,4 +72,61 @@ TEST_F(FullFrameRate, ShotsEndAlikeAtEveryFrameRate)
     }
 }
 
+// Pockets catch by the table file's circles and jaws are cushions: a ball
+// sent at a corner pocket drops, one sent at its jaw comes back out.
+TEST_F(FullFrameRate, PocketsCatchAndJawsRebound)
+{
+    static ShotLog log;
+    const Vec3 corner = table.pockets[2];  // (0.99, 0.495)
+    struct Case {
+        float aimOffset;  // metres beside the pocket centre, across the aim
+        bool drops;
+    } cases[] = {{0.0f, true}, {0.07f, false}};
+    for (const Case& c : cases) {
+        std::memset(&world, 0, sizeof world);
+        placeRack(&world, nullptr);
+        world.gameType = 15;
+        world.tableAtRest = 1;
+        world.physics = physicsFull;
+        put(0, 0.55f, 0.05f);
+        put(1, 0.0f, 0.0f);
+        const float dx = corner.x - 0.55f, dz = corner.z - 0.05f;
+        const float length = std::sqrt(dx * dx + dz * dz);
+        const float tx = corner.x + c.aimOffset * dz / length, tz = corner.z - c.aimOffset * dx / length;
+        const float angle = std::atan2(tz - 0.05f, tx - 0.55f) * 57.29578f;
+        play(Shot{1.5f, angle, 0.0f, 0.0f, 0.0f}, 60.0f, &log);
+        const ShotEvent* pocket = findEvent(log, shotPocket, 0);
+        const ShotEvent* cushion = findEvent(log, shotCushion, 0);
+        EXPECT_EQ(pocket != nullptr, c.drops) << c.aimOffset;
+        EXPECT_EQ(cushion != nullptr, !c.drops) << c.aimOffset;
+        // A dropped cue ball is set back on the table; either way it rests on it.
+        EXPECT_EQ(world.balls[0].inPlay, 1);
+        EXPECT_EQ(world.balls[0].falling, 0);
+        EXPECT_EQ(world.tableAtRest, 1);
+    }
+}
+
+// A break at the cue ball speed most players give it (7 to 9 m/s) leaves
+// few balls where the rack put them.
+TEST_F(FullFrameRate, BreakSpreadsTheRack)
+{
+    for (float cueSpeed : {4.5f, 5.5f, 7.0f}) {
+        rack();
+        Vec3 spots[ballCount];
+        for (int k = 0; k < ballCount; k++) {
+            spots[k] = world.balls[k].position;
+        }
+        play(Shot{cueSpeed, 0.0f, 0.0f, 0.0f, 0.0f}, 60.0f, nullptr);
+        int packed = 0;
+        for (int k = 1; k <= 15; k++) {
+            const Ball& b = world.balls[k];
+            const float dx = b.position.x - spots[k].x, dz = b.position.z - spots[k].z;
+            if (b.inPlay && std::sqrt(dx * dx + dz * dz) < 2.0f * ballDiameter) {
+                packed++;
+            }
+        }
+        EXPECT_LE(packed, 3) << cueSpeed;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "full_fixture.h"
+#include "simulation/full_physics.h"
 
 using namespace fullfixture;
 
@@ -113,7 +114,12 @@ TEST_F(FullPhysics, NinetyDegreeRuleForStunCut)
     const Vec3 p0 = afterOf(*hit, 0).position, p1 = afterOf(*hit, 1).position;
     const Vec3 centres{p1.x - p0.x, 0.0f, p1.z - p0.z};
     const float throwAngle = between(object, centres);
-    EXPECT_NEAR(between(cue, object) + throwAngle, 90.0f, 3.0f);
+    // The ideal with the restitution's loss: the cue ball keeps (1 - e) / 2
+    // of the speed along the line of centres, cos 30 against sin 30 across.
+    const float e = ballPhysics.restitution;
+    const float ideal = 90.0f - std::atan(0.5f * (1.0f - e) * 1.7320508f) * 57.29578f;
+    EXPECT_NEAR(between(cue, object) + throwAngle, ideal, 1.0f);
+    EXPECT_GT(throwAngle, 1.0f);
 }
 
 TEST_F(FullPhysics, ThirtyDegreeRuleForRollingHalfBall)
@@ -125,7 +131,7 @@ TEST_F(FullPhysics, ThirtyDegreeRuleForRollingHalfBall)
     const ShotEvent* rollsAgain = findEvent(shotLog, shotRolling, 0, static_cast<int>(hit - shotLog.list));
     ASSERT_NE(rollsAgain, nullptr);
     const float deflection = between(rollsAgain->after[0].velocity, Vec3{1.0f, 0.0f, 0.0f});
-    EXPECT_NEAR(deflection, 34.0f, 2.5f);
+    EXPECT_NEAR(deflection, 33.7f, 2.0f);
 }
 
 // Throw: the object ball's path against the line of centres at a half-ball
@@ -168,6 +174,57 @@ TEST_F(FullPhysics, SquirtAwayFromTheSideHit)
         const float squirt = headingDegrees(strike->after[0].velocity);
         EXPECT_GT(squirt * side, 0.5f * std::fabs(side));
         EXPECT_LT(std::fabs(squirt), 4.0f);
+    }
+}
+
+// The drawn ball turns as it rolls: its top goes forward by the distance
+// over the radius, whatever the frame rate cuts the roll into.
+TEST_F(FullPhysics, RollingBallTurnsByItsTravel)
+{
+    for (float fps : {30.0f, 500.0f}) {
+        clearBalls();
+        put(0, -1.0f, 0.0f);
+        Ball& b = world.balls[0];
+        b.direction = Vec3{1.0f, 0.0f, 0.0f};
+        b.speed = 1.0f;
+        b.spin = Vec3{0.0f, 0.0f, -1.0f / ballRadius};  // up x v / R
+        settleMotion(&b);
+        ASSERT_EQ(b.motion, motionRolling);
+        world.tableAtRest = 0;
+        const int frames = static_cast<int>(0.04f * fps + 0.5f);
+        for (int f = 0; f < frames; f++) {
+            StepInput input{1.0f / fps, 1.0f, 0.0f};
+            simulationStep(&world, &input, nullptr);
+        }
+        const float angle = (b.position.x + 1.0f) / ballRadius;
+        ASSERT_GT(angle, 1.0f);
+        Vec3 top{0.0f, 1.0f, 0.0f};
+        vec3TransformCoord(&top, &top, &b.orientation);
+        EXPECT_NEAR(top.x, std::sin(angle), 0.01f) << fps;
+        EXPECT_NEAR(top.y, std::cos(angle), 0.01f) << fps;
+        EXPECT_NEAR(top.z, 0.0f, 1e-4f) << fps;
+    }
+}
+
+TEST_F(FullPhysics, TipPastHalfARadiusMiscues)
+{
+    const struct {
+        float side, height;
+        int kind;
+    } cases[] = {{0.3f, 0.35f, shotStrike}, {0.4f, 0.35f, shotMiscue}, {0.0f, -0.55f, shotMiscue}};
+    for (const auto& c : cases) {
+        clearBalls();
+        put(0, -1.0f, 0.0f);
+        play(Shot{3.0f, 0.0f, c.side, c.height, 0.0f}, 60.0f, &shotLog, 0.02f);
+        ASSERT_GE(shotLog.count, 1);
+        const ShotEvent& first = shotLog.list[0];
+        EXPECT_EQ(first.kind, c.kind) << c.side << " " << c.height;
+        const float speed = speedOf(first.after[0].velocity);
+        if (c.kind == shotMiscue) {
+            EXPECT_LT(speed, 0.3f * ballSpeedFor(3.0f, c.side, c.height));
+        } else {
+            EXPECT_NEAR(speed, ballSpeedFor(3.0f, c.side, c.height), 0.01f);
+        }
     }
 }
 

@@ -42,12 +42,12 @@ TEST_F(PhysicsData, CheckNamesEachBadValueWithFileAndLine)
     checkTextData();
     const std::string out = testing::internal::GetCapturedStderr();
     for (const char* line : {"tables/table0.txt:19: cushionRestitution 1.5 lies outside 0 to 1\n",
-                             "tables/table0.txt:20: unknown value \"bounce\"\n",
                              "tables/table0.txt:21: rollFriction needs one number\n",
                              "balls/balls.txt:4: mass needs one number\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;
     }
     EXPECT_EQ(out.find("slideFriction"), std::string::npos) << out;
+    EXPECT_EQ(out.find("bounce"), std::string::npos) << "unknown names are ignored\n" << out;
     EXPECT_EQ(out.find("cues/cues.txt:3"), std::string::npos) << out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/status.h"
 #include "platform/null_platform.h"
+#include "simulation/simulation.h"
 #include "sound/sound.h"
 
 namespace {
@@ -137,6 +138,48 @@ TEST_F(Sound, NoDevice)
     EXPECT_EQ(initSound(), E_FAIL);
     EXPECT_EQ(soundAvailable, 0);
     EXPECT_EQ(nullAudioLiveSounds(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The full model's impacts sound louder the harder they are; the classic
+// model's events (no speed) stay at the one level.
+TEST_F(Sound, ImpactsOfTheFullModelGrowLouderWithSpeed)
+{
+    for (const char* name : names) {
+        writeWav(name);
+    }
+    ASSERT_EQ(initSound(), 0);
+    static StepEvents events;
+    const auto levelOf = [](int kind, float speed) {
+        events.count = 0;
+        events.dropped = 0;
+        addImpactEvent(&events, kind, 1, 2, speed);
+        playStepEvents(&events);
+        return nullAudioLastVolume();
+    };
+    for (int kind : {stepClick, stepBounce, stepPot, stepStrike}) {
+        const float soft = levelOf(kind, 0.2f);
+        const float medium = levelOf(kind, 1.5f);
+        const float hard = levelOf(kind, 9.0f);
+        EXPECT_GT(soft, 0.0f) << kind;
+        EXPECT_LT(soft, medium) << kind;
+        EXPECT_LT(medium, hard) << kind;
+        EXPECT_EQ(hard, 1.0f) << kind;
+        EXPECT_EQ(levelOf(kind, 0.0f), 1.0f) << kind;
+    }
+    EXPECT_EQ(soundRequests[soundClick], 4);
+    EXPECT_EQ(soundRequests[soundBounce], 4);
+
+    // A miscue is its own request: the strike's sound, faint.
+    const int strikes = soundRequests[soundStrike];
+    const int misses = miscueSoundRequests;
+    EXPECT_LT(levelOf(stepMiscue, 3.0f), 0.5f);
+    EXPECT_STREQ(nullAudioLastPlayed(), "sounds/strike.wav");
+    EXPECT_EQ(miscueSoundRequests, misses + 1);
+    EXPECT_EQ(soundRequests[soundStrike], strikes);
 }
 
 }  // namespace
