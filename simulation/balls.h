@@ -42,6 +42,9 @@ struct World {
     Vec3 cueTipOffset;
     int32_t contactLimitHits;  // steps that ran into maxContactsPerStep
     int32_t physics;           // a PhysicsModel; classic unless asked for
+    // In a match a potted cue ball or deciding ball just leaves play: the
+    // rules give ball in hand and rack again, not the step.
+    int32_t rulesPlaceBalls;
 };
 
 // The game's world. Lifetime: whole run.
