@@ -53,6 +53,7 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
     line = scannerLine(&s);
     got = scanText(&s, "%f,%f\n", &t->cameraHeightMin, &t->cameraHeightMax);
     noteLine(lines ? &lines->cameraLimits : nullptr, got == 2 ? line : 0);
+    readTableMarks(&s, t, lines ? lines->marks : nullptr);
     return 0;
 }
 

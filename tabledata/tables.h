@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "math/vecmath.h"
+#include "tabledata/table_marks.h"
 
 constexpr int maxPockets = 10;
 constexpr int maxCushionChains = 10;
@@ -30,6 +31,7 @@ struct TableDef {
     float cameraHeightMax;
     int32_t cushionChainCount;
     CushionChain cushionChains[maxCushionChains];
+    TableMarks marks;  // read after the camera values, the rest laid out
 };
 
 // Lifetime: whole run. Replaced field by field by every table reading.

@@ -44,3 +44,8 @@ void reportDataProblem(const char* path, int line, const char* format, ...)
 // Switches to the --check-data form and clears the count.
 void setDataCheckMode(int on);
 int dataProblemCount();
+
+struct TableDef;
+// The optional marks after a table file's camera values (table_marks.cpp);
+// lines, when given, gets the line of each mark read whole.
+void readTableMarks(TextScanner* s, TableDef* t, int* lines);
