@@ -4,6 +4,7 @@
 
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/replay.h"
 #include "simulation/simulation.h"
@@ -22,7 +23,9 @@ void stepWorld()
     StepEvents events;
     events.count = 0;
     events.dropped = 0;
+    matchBeforeStep();
     simulationStep(&world, &input, &events);
+    matchAfterStep(&events);
     playStepEvents(&events);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/match_play.h"
+
 Options options;
 
 static const char* const helpText =
@@ -29,6 +31,9 @@ static const char* const helpText =
     "                         ($XDG_CONFIG_HOME/baize/settings.ini)\n"
     "  --assist LIST          switch assists on: preview, meter, help, comma\n"
     "                         separated (a headless run starts with none)\n"
+    "  --players LIST         human[:NAME],human[:NAME]: a match by the rules of\n"
+    "                         the game for two players (one: practice)\n"
+    "  --race N               racks or frames to win a match (default 3)\n"
     "\n"
     "Keys: mouse turns the camera; hold Z zoom, A cue height, S stroke,\n"
     "  Shift fine aim. P aim preview, R replay, U undo, H help and status,\n"
@@ -117,6 +122,7 @@ int parseOptions(int argc, char** argv, Options* out)
     out->lookChoice = -1;
     out->frames = -1;
     out->fixedDt = -1.0f;
+    resetMatchSetup();
 
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
@@ -243,6 +249,11 @@ int parseOptions(int argc, char** argv, Options* out)
                 out->skipDialog = 1;
             }
             i++;
+        } else if (const int used = parseMatchOption(arg, value)) {
+            if (used < 0) {
+                return parseExitError;
+            }
+            i += used;
         } else {
             return fail("unknown option", arg);
         }

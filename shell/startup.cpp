@@ -20,6 +20,7 @@
 #include "shell/check.h"
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/notice.h"
 #include "shell/options.h"
@@ -350,6 +351,7 @@ int runGame()
     if (ok) {
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
+        startMatchPlay();
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/status.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
@@ -46,7 +47,9 @@ int writeStateFile(const char* path)
         std::fprintf(f, ", \"speed\": %.9g}%s\n", static_cast<double>(b.speed),
                      k + 1 < ballCount ? "," : "");
     }
-    std::fprintf(f, "  ]\n}\n");
+    std::fprintf(f, "  ]");
+    writeMatchState(f);
+    std::fprintf(f, "\n}\n");
     const int ok = std::fflush(f) == 0 && !std::ferror(f);
     std::fclose(f);
     if (!ok) {

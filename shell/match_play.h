@@ -1,0 +1,44 @@
+// A match by the rules at the table: turns, the verdict after each shot,
+// ball in hand, the calls and choices by key, the scoreboard and the match
+// in the state file. With fewer than two players the game is the practice
+// game and nothing here acts.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "rules/rules.h"
+#include "simulation/simulation.h"
+
+struct MatchSetup {
+    int32_t players;  // 2 for a match
+    char names[2][maxPlayerName];
+    int32_t raceTo;
+};
+
+// Lifetime: whole run.
+extern MatchSetup matchSetup;  // from --players and --race
+extern Match match;
+extern int32_t matchOn;
+extern int32_t cueBallHandHeld;  // D held: the mouse moves the cue ball in hand
+
+// Command line: --players LIST, --race N. Returns 0 when arg is not one of
+// them, the count of values used, or -1 after printing the error.
+int parseMatchOption(const char* arg, const char* value);
+void resetMatchSetup();
+// At start-up, after the racks are read: a match when two players are set.
+void startMatchPlay();
+
+// Around the world's step in play.
+void matchBeforeStep();
+void matchAfterStep(const StepEvents* events);
+
+// Match keys (calls, choices, ball in hand); 1 when the key was taken.
+int handleMatchKeyDown(int key);
+int handleMatchKeyUp(int key);
+// The mouse while D is held moves the cue ball in hand.
+void moveCueBallInHand(float dx, float dy);
+// The scoreboard and whose turn on the overlay, after the assists filled it.
+void fillMatchOverlay();
+// The "match" member of the state file (with its leading comma), or nothing.
+void writeMatchState(FILE* f);
