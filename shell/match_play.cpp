@@ -10,6 +10,7 @@
 #include "rules/shot_report.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/state_load.h"
 #include "tabledata/tables.h"
 
 MatchSetup matchSetup;
@@ -41,6 +42,7 @@ static float handStep = 0.002f;  // table units per mouse count
 
 void resetMatchSetup()
 {
+    loadStatePath[0] = '\0';
     std::memset(&matchSetup, 0, sizeof matchSetup);
     matchSetup.raceTo = 3;
 }
@@ -95,6 +97,14 @@ int parseMatchOption(const char* arg, const char* value)
             return -1;
         }
         matchSetup.players = count;
+        return 1;
+    }
+    if (!std::strcmp(arg, "--load")) {
+        if (!value || std::strlen(value) >= sizeof loadStatePath) {
+            std::fprintf(stderr, "baize: --load needs a state file\nTry 'baize --help'.\n");
+            return -1;
+        }
+        std::snprintf(loadStatePath, sizeof loadStatePath, "%s", value);
         return 1;
     }
     if (!std::strcmp(arg, "--race")) {
@@ -159,19 +169,16 @@ static void rackMatch()
     calledPocket = -1;
 }
 
-void startMatchPlay()
+int startMatchPlay()
 {
-    if (matchSetup.players < 2) {
-        matchOn = 0;
-        return;
-    }
+    matchOn = 0;
     const int rules = rulesForGameType(world.gameType);
-    if (rules == rulesNone) {
-        return;
+    if (matchSetup.players >= 2 && rules != rulesNone) {
+        startMatch(&match, rules, matchSetup.names[0], matchSetup.names[1], matchSetup.raceTo);
+        matchOn = 1;
+        rackMatch();
     }
-    startMatch(&match, rules, matchSetup.names[0], matchSetup.names[1], matchSetup.raceTo);
-    matchOn = 1;
-    rackMatch();
+    return loadStatePath[0] ? loadStateFile(loadStatePath) : 0;
 }
 
 void matchBeforeStep()
@@ -506,8 +513,11 @@ void writeMatchState(FILE* f)
     writeNameOrNull(f, groupWords(m.groups[1]));
     std::fputs("], \"ballOn\": ", f);
     writeBallOn(f, m);
-    std::fprintf(f, ", \"foulsInRow\": [%d, %d], \"choices\": %d, \"winner\": ", m.foulsInRow[0],
-                 m.foulsInRow[1], m.choices);
+    std::fprintf(f, ", \"foulsInRow\": [%d, %d], \"choices\": %d, \"breaker\": %d, "
+                    "\"shotInRack\": %d, \"freeBall\": %d, \"respottedBlack\": %d, "
+                    "\"runFromBreak\": %d, \"winner\": ",
+                 m.foulsInRow[0], m.foulsInRow[1], m.choices, m.breaker, m.shotInRack, m.freeBall,
+                 m.respottedBlack, m.runFromBreak);
     if (m.winner >= 0) {
         std::fprintf(f, "%d", m.winner);
     } else {

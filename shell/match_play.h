@@ -22,12 +22,13 @@ extern Match match;
 extern int32_t matchOn;
 extern int32_t cueBallHandHeld;  // D held: the mouse moves the cue ball in hand
 
-// Command line: --players LIST, --race N. Returns 0 when arg is not one of
+// Command line: --players LIST, --race N, --load FILE. Returns 0 when arg is not one of
 // them, the count of values used, or -1 after printing the error.
 int parseMatchOption(const char* arg, const char* value);
 void resetMatchSetup();
-// At start-up, after the racks are read: a match when two players are set.
-void startMatchPlay();
+// At start-up, after the racks are read: a match when two players are set,
+// then the --load file. 0, or E_FAIL when that file was refused.
+int startMatchPlay();
 
 // Around the world's step in play.
 void matchBeforeStep();

@@ -34,6 +34,8 @@ static const char* const helpText =
     "  --players LIST         human[:NAME],human[:NAME]: a match by the rules of\n"
     "                         the game for two players (one: practice)\n"
     "  --race N               racks or frames to win a match (default 3)\n"
+    "  --load FILE            start from a state file written by --state: the\n"
+    "                         balls and the match as they were\n"
     "\n"
     "Keys: mouse turns the camera; hold Z zoom, A cue height, S stroke,\n"
     "  Shift fine aim. P aim preview, R replay, U undo, H help and status,\n"

@@ -351,13 +351,13 @@ int runGame()
     if (ok) {
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
-        startMatchPlay();
+        ok = startMatchPlay() == 0;
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation
             updateMouseAcquisition();
         }
-        ok = options.bench ? runBench() == 0 : runLoops();
+        ok = ok && (options.bench ? runBench() == 0 : runLoops());
         saveRememberedSettings();
     }
     releaseAll();

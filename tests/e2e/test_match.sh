@@ -59,3 +59,37 @@ run --players robot --frames 1 2>"$WORK/err.txt" && fail "a bad player was taken
 grep -q -- "--players" "$WORK/err.txt" || fail "no message for a bad player"
 run --race 0 --frames 1 2>/dev/null && fail "a race of 0 was taken"
 echo "match: ok"
+
+# --load starts from a state file as written: the same balls and match.
+run --load "$WORK/foul.json" --frames 1 --state "$WORK/loaded.json" || fail "load"
+python3 - "$WORK/foul.json" "$WORK/loaded.json" <<'PY' || fail "the loaded state differs"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["match"] == b["match"], (a["match"], b["match"])
+assert [(x["inPlay"], x["position"]) for x in a["balls"]] == \
+       [(x["inPlay"], x["position"]) for x in b["balls"]]
+PY
+# A damaged or mismatched file is refused, naming the field.
+python3 - "$WORK" <<'PY'
+import json, sys
+w = sys.argv[1]
+s = json.load(open(w + "/foul.json"))
+bad = {
+    "ball": lambda s: s["balls"][3].update(position=[0, 1]),
+    "rules": lambda s: s["match"].update(rules="snooker"),
+    "turn": lambda s: s["match"].update(turn=2),
+    "hand": lambda s: s["match"].update(ballInHand="somewhere"),
+}
+for name, spoil in bad.items():
+    t = json.loads(json.dumps(s))
+    spoil(t)
+    json.dump(t, open("%s/bad-%s.json" % (w, name), "w"))
+open(w + "/bad-json.json", "w").write('{"gameType": 9,')
+PY
+for case in "ball:balls\[3\].position" "rules:match.rules" "turn:match.turn" \
+            "hand:match.ballInHand" "json:not a state file"; do
+    name=${case%%:*}
+    run --load "$WORK/bad-$name.json" --frames 1 2>"$WORK/err.txt" && fail "bad $name loaded"
+    grep -q "${case#*:}" "$WORK/err.txt" || { cat "$WORK/err.txt"; fail "no field named for $name"; }
+done
+echo "match load: ok"
