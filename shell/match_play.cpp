@@ -206,6 +206,23 @@ static int nearestPocketTo(int k)
     return best;
 }
 
+// Pockets as a player at the head end, looking down the table, names them.
+static const char* pocketName(int i)
+{
+    if (i < 0 || i >= table.pocketCount || i >= maxPockets) {
+        return "pocket";
+    }
+    const Vec3& p = table.pockets[i];
+    const bool left = p.z > 0.0f;
+    if (std::fabs(p.x) < 0.1f * table.tableExtentX) {
+        return left ? "left side pocket" : "right side pocket";
+    }
+    if (p.x > 0.0f) {
+        return left ? "top left corner" : "top right corner";
+    }
+    return left ? "bottom left corner" : "bottom right corner";
+}
+
 static void beginShot()
 {
     shotRunning = 1;
@@ -240,6 +257,9 @@ static void endShot()
     calledPocket = -1;
     char text[sizeof v.text + 64];
     std::snprintf(text, sizeof text, "%s", v.text);
+    if (match.rackOver) {
+        rackPanelSeconds = 8.0f;
+    }
     if (match.rackOver && match.winner < 0) {
         startRack(&match);
         rackMatch();
@@ -337,7 +357,7 @@ int handleMatchKeyDown(int key)
             calledPocket = (calledPocket + 1) % (table.pocketCount < maxPockets ? table.pocketCount
                                                                                 : maxPockets);
             char text[64];
-            std::snprintf(text, sizeof text, "The 8 called to pocket %d.", calledPocket + 1);
+            std::snprintf(text, sizeof text, "The 8 called to the %s.", pocketName(calledPocket));
             note(text);
         }
         return 1;
@@ -433,7 +453,14 @@ void fillMatchOverlay()
     } else {
         std::snprintf(line, sizeof line, "%s | %s | race to %d", side[0], side[1], m.raceTo);
     }
-    std::snprintf(overlay.hint, overlayTextLength, "%.*s", overlayTextLength - 1, line);
+    // The scoreboard heads the panel at the top left, above the help.
+    const int kept = overlay.helpLineCount < overlayHelpLines - 2 ? overlay.helpLineCount
+                                                                  : overlayHelpLines - 2;
+    std::memmove(overlay.help[kept ? 2 : 1], overlay.help[0], sizeof overlay.help[0] * kept);
+    std::snprintf(overlay.help[0], overlayTextLength, "%.*s", overlayTextLength - 1, line);
+    overlay.help[1][0] = '\0';
+    overlay.helpLineCount = kept ? kept + 2 : 1;
+    fillMatchPanels();
     if (overlay.status[0]) {
         return;  // the verdict is still shown
     }
@@ -450,6 +477,15 @@ void fillMatchOverlay()
                   m.choices & choicePutBack ? "; V put back" : "",
                   m.choices & choiceFreeBall ? "; F free ball" : "",
                   m.choices & choiceAfterBadBreak ? "; K re-break, J breaker again" : "");
+    const size_t used = std::strlen(line);
+    if (m.choices & choiceCallPocket) {
+        const int pocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (M)",
+                      pocketName(pocket));
+    } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
+        std::snprintf(line + used, sizeof line - used, "; on: %s (N)",
+                      nominated >= 0 ? ballName(rulesSnooker, nominated) : "the colour aimed at");
+    }
     std::snprintf(overlay.status, overlayTextLength, "%.*s", overlayTextLength - 1, line);
 }
 

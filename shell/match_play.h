@@ -41,5 +41,9 @@ int handleMatchKeyUp(int key);
 void moveCueBallInHand(float dx, float dy);
 // The scoreboard and whose turn on the overlay, after the assists filled it.
 void fillMatchOverlay();
+// The end-of-rack and end-of-match statistics, or the rules in force with
+// the help panel; rackPanelSeconds counts down the panel after a rack.
+void fillMatchPanels();
+extern float rackPanelSeconds;
 // The "match" member of the state file (with its leading comma), or nothing.
 void writeMatchState(FILE* f);
