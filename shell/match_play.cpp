@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "render/overlay.h"
@@ -117,9 +118,44 @@ int parseMatchOption(const char* arg, const char* value)
             return -1;
         }
         matchSetup.raceTo = static_cast<int32_t>(n);
+        matchSetup.raceGiven = 1;
         return 1;
     }
     return 0;
+}
+
+void formatMatchSetup(char* out, size_t size)
+{
+    if (matchSetup.players < 2 || size == 0) {
+        return;
+    }
+    std::string line = " --players ";
+    for (int p = 0; p < 2; p++) {
+        line += p ? ",human:" : "human:";
+        for (const char* c = matchSetup.names[p]; *c; c++) {
+            line += *c == ' ' ? "%20" : *c == '%' ? "%25" : std::string(1, *c);
+        }
+    }
+    line += " --race " + std::to_string(matchSetup.raceTo);
+    std::snprintf(out, size, "%s", line.c_str());
+}
+
+int takeRecordedMatchOption(const char* name, const char* value)
+{
+    const bool players = !std::strcmp(name, "--players");
+    if ((players && matchSetup.players) || (!players && matchSetup.raceGiven)) {
+        return 1;  // the command line's own choice
+    }
+    std::string decoded;
+    for (const char* c = value; *c; c++) {
+        if (c[0] == '%' && c[1] == '2' && (c[2] == '0' || c[2] == '5')) {
+            decoded += c[2] == '0' ? ' ' : '%';
+            c += 2;
+        } else {
+            decoded += *c;
+        }
+    }
+    return parseMatchOption(name, decoded.c_str()) == 1;
 }
 
 static void note(const char* text)

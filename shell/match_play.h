@@ -4,6 +4,7 @@
 // game and nothing here acts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -14,6 +15,7 @@ struct MatchSetup {
     int32_t players;  // 2 for a match
     char names[2][maxPlayerName];
     int32_t raceTo;
+    int32_t raceGiven;
 };
 
 // Lifetime: whole run.
@@ -26,6 +28,11 @@ extern int32_t cueBallHandHeld;  // D held: the mouse moves the cue ball in hand
 // them, the count of values used, or -1 after printing the error.
 int parseMatchOption(const char* arg, const char* value);
 void resetMatchSetup();
+// A recording's first line carries the match: " --players ... --race N"
+// (names with %20 for a space, %25 for '%') appended when one is set; what
+// the command line gave wins over the recording. 1 when the value is good.
+void formatMatchSetup(char* out, size_t size);
+int takeRecordedMatchOption(const char* name, const char* value);
 // At start-up, after the racks are read: a match when two players are set,
 // then the --load file. 0, or E_FAIL when that file was refused.
 int startMatchPlay();

@@ -196,7 +196,7 @@ static int checkFilesFirst()
 
 static int runLoops()
 {
-    char setupLine[160];
+    char setupLine[512];
     formatSetupLine(setupLine, sizeof setupLine);
     if (options.recordPath[0] && openRecording(options.recordPath, setupLine) != 0) {
         return 0;

@@ -93,3 +93,19 @@ for case in "ball:balls\[3\].position" "rules:match.rules" "turn:match.turn" \
     grep -q "${case#*:}" "$WORK/err.txt" || { cat "$WORK/err.txt"; fail "no field named for $name"; }
 done
 echo "match load: ok"
+
+# A recording of a match names the players and the race in its first line
+# and replays to the same balls and match without them on the command line.
+run --players "human:Ann Lee,human:Bob" --race 2 --input "$WORK/five.txt" \
+    --record "$WORK/match.rec" --state "$WORK/recorded.json" || fail "recording"
+head -1 "$WORK/match.rec" | grep -q -- "--players human:Ann%20Lee,human:Bob --race 2" \
+    || fail "the recording's first line: $(head -1 "$WORK/match.rec")"
+"$GAME" --no-settings --headless --size 320x240 --data "$DATA" --input "$WORK/match.rec" \
+    --state "$WORK/replayed.json" || fail "replay of the recording"
+python3 - "$WORK/recorded.json" "$WORK/replayed.json" <<'PY' || fail "the replay differs"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["match"] == b["match"] and a["balls"] == b["balls"]
+assert b["match"]["players"] == ["Ann Lee", "Bob"] and b["match"]["raceTo"] == 2
+PY
+echo "match recording: ok"
