@@ -40,6 +40,15 @@ static const char* nineBallFoul(const Match* m, const ShotReport* r, int lowest,
     return nullptr;
 }
 
+// A 9 potted on a foul or a push out comes back to the foot spot.
+static void spotNineIfPotted(Match* m, const ShotReport* r, Verdict* v)
+{
+    if (potted(r, 9)) {
+        addRespot(m, v, 9);
+        addText(v, " The 9 is spotted.");
+    }
+}
+
 void judgeNineBall(Match* m, const ShotReport* r, Verdict* v)
 {
     const int shooter = m->turn;
@@ -70,10 +79,7 @@ void judgeNineBall(Match* m, const ShotReport* r, Verdict* v)
             winRack(m, v, other);
             return;
         }
-        if (potted(r, 9)) {
-            addRespot(m, v, 9);
-            addText(v, " The 9 is spotted.");
-        }
+        spotNineIfPotted(m, r, v);
         v->nextTurn = other;
         m->ballInHand = handAnywhere;
         addText(v, " Ball in hand for %s.", m->players[other]);
@@ -90,10 +96,7 @@ void judgeNineBall(Match* m, const ShotReport* r, Verdict* v)
     m->foulsInRow[shooter] = 0;
     if (pushOut) {
         addText(v, "Push out.");
-        if (potted(r, 9)) {
-            addRespot(m, v, 9);
-            addText(v, " The 9 is spotted.");
-        }
+        spotNineIfPotted(m, r, v);
         v->nextTurn = other;
         m->choices = choiceAfterPush;
         addText(v, " %s plays from here or hands the shot back.", m->players[other]);
