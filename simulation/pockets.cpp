@@ -98,8 +98,12 @@ void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* ev
     }
     const int pocket = nearestPocket(ball.position);
     if (w->rulesPlaceBalls) {
+        // The cue ball waits in its pocket, where the camera stays on it,
+        // until the rules give it back.
         ball.inPlay = 0;
-        ball.position = Vec3{2.0f * table.tableExtentX, 0.0f, 0.0f};
+        if (k != 0) {
+            ball.position = Vec3{2.0f * table.tableExtentX, 0.0f, 0.0f};
+        }
     } else if (k == 0) {
         respotCueBall(w);
     } else if ((k == 8 && w->gameType == 15) || (k == 9 && w->gameType == 9)) {
