@@ -2,8 +2,9 @@
 # reach no cushion are fouls; the ball in hand moves with D and the mouse;
 # the third foul in a row loses the rack, and with a race to 1 the match.
 . "$(dirname "$0")/lib.sh"
+# Only the last frame is drawn: the balls and the match are the same.
 run() {
-    "$GAME" --no-settings --headless --size 320x240 --game 9 --data "$DATA" "$@"
+    "$GAME" --no-settings --headless --size 160x120 --draw-last --game 9 --data "$DATA" "$@"
 }
 shot='0.0166667 0 0 *5
 0.0166667 0 -3 +S
@@ -36,7 +37,7 @@ PY
 # Five soft shots: Ann, Bob, Ann, Bob, Ann. Ann's third foul ends it.
 for i in 1 2 3 4 5; do echo "$shot"; done > "$WORK/five.txt"
 run --players human:Ann,human:Bob --race 1 --input "$WORK/five.txt" --state "$WORK/five.json" \
-    --screenshot "$WORK/five.png" || fail "five shots"
+    || fail "five shots"
 python3 - "$WORK/five.json" <<'PY' || fail "after five fouls"
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
@@ -100,7 +101,7 @@ run --players "human:Ann Lee,human:Bob" --race 2 --input "$WORK/five.txt" \
     --record "$WORK/match.rec" --state "$WORK/recorded.json" || fail "recording"
 head -1 "$WORK/match.rec" | grep -q -- "--players human:Ann%20Lee,human:Bob --race 2" \
     || fail "the recording's first line: $(head -1 "$WORK/match.rec")"
-"$GAME" --no-settings --headless --size 320x240 --data "$DATA" --input "$WORK/match.rec" \
+"$GAME" --no-settings --headless --size 160x120 --draw-last --data "$DATA" --input "$WORK/match.rec" \
     --state "$WORK/replayed.json" || fail "replay of the recording"
 python3 - "$WORK/recorded.json" "$WORK/replayed.json" <<'PY' || fail "the replay differs"
 import json, sys
