@@ -4,6 +4,7 @@
 
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/replay.h"
 #include "shell/shot_request.h"
@@ -27,7 +28,9 @@ void stepWorld()
     StepEvents events;
     events.count = 0;
     events.dropped = 0;
+    matchBeforeStep();
     simulationStep(&world, &input, &events);
+    matchAfterStep(&events);
     playStepEvents(&events);
 }
 

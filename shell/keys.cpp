@@ -5,6 +5,7 @@
 #include "render/render.h"
 #include "shell/assists.h"
 #include "shell/main_loop.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
@@ -32,6 +33,9 @@ static void changeGame(GameType type)
 
 void handleKeyDown(int key)
 {
+    if (handleMatchKeyDown(key)) {
+        return;
+    }
     if (handleAssistKeyDown(key)) {
         return;
     }
@@ -90,6 +94,9 @@ void handleKeyDown(int key)
 
 void handleKeyUp(int key)
 {
+    if (handleMatchKeyUp(key)) {
+        return;
+    }
     if (handleAssistKeyUp(key)) {
         return;
     }
