@@ -4,6 +4,7 @@
 
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/play_controls.h"
 #include "shell/tip.h"
@@ -30,7 +31,9 @@ void stepWorld()
     StepEvents events;
     events.count = 0;
     events.dropped = 0;
+    matchBeforeStep();
     simulationStep(&world, &input, &events);
+    matchAfterStep(&events);
     playStepEvents(&events);
 }
 

@@ -5,6 +5,7 @@
 #include "render/render.h"
 #include "shell/assists.h"
 #include "shell/main_loop.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/play_controls.h"
 #include "simulation/balls.h"
@@ -33,6 +34,9 @@ static void changeGame(GameType type)
 
 void handleKeyDown(int key)
 {
+    if (handleMatchKeyDown(key)) {
+        return;
+    }
     if (handleAssistKeyDown(key) || handleControlKeyDown(key)) {
         return;
     }
@@ -91,6 +95,9 @@ void handleKeyDown(int key)
 
 void handleKeyUp(int key)
 {
+    if (handleMatchKeyUp(key)) {
+        return;
+    }
     if (handleAssistKeyUp(key) || handleControlKeyUp(key)) {
         return;
     }

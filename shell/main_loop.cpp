@@ -6,6 +6,7 @@
 #include "shell/assists.h"
 #include "shell/game_frame.h"
 #include "shell/keys.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
 #include "shell/play_controls.h"
@@ -66,6 +67,7 @@ static void runFrame(int last)
 {
     drawingSkipped = drawLastFrameOnly && !last;
     assistsBeforeFrame();
+    fillMatchOverlay();
     playFrame();
     assistsAfterFrame();
     frameCount++;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/match_play.h"
 #include "shell/play_controls.h"
 #include "shell/steady_mouse.h"
 #include "simulation/balls.h"
@@ -35,6 +36,12 @@ void applyMouseReading(float dx, float dy)
     if (fineAimHeld) {
         dx *= fineAimShare;
         dy *= fineAimShare;
+    }
+    if (cueBallHandHeld) {
+        cameraYawDelta = 0.0f;
+        cameraHeightDelta = 0.0f;
+        moveCueBallInHand(dx, dy);
+        return;
     }
     if (zoomKeyHeld) {
         cameraYawDelta = 0.0f;

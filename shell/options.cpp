@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/shot_request.h"
+#include "shell/match_play.h"
 
 Options options;
 
@@ -31,6 +32,11 @@ static const char* const helpText =
     "                         ($XDG_CONFIG_HOME/baize/settings.ini)\n"
     "  --assist LIST          switch assists on: preview, meter, help, comma\n"
     "                         separated (a headless run starts with none)\n"
+    "  --players LIST         human[:NAME],human[:NAME]: a match by the rules of\n"
+    "                         the game for two players (one: practice)\n"
+    "  --race N               racks or frames to win a match (default 3)\n"
+    "  --load FILE            start from a state file written by --state: the\n"
+    "                         balls and the match as they were\n"
     "\n"
     "Keys: mouse turns the camera; hold Z zoom, A cue height, S stroke,\n"
     "  Shift fine aim. P aim preview, R replay, U undo, H help and status,\n"
@@ -131,6 +137,7 @@ int parseOptions(int argc, char** argv, Options* out)
     out->frames = -1;
     out->fixedDt = -1.0f;
     out->physicsChoice = -1;
+    resetMatchSetup();
 
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
@@ -277,6 +284,11 @@ int parseOptions(int argc, char** argv, Options* out)
                 out->skipDialog = 1;
             }
             i++;
+        } else if (const int used = parseMatchOption(arg, value)) {
+            if (used < 0) {
+                return parseExitError;
+            }
+            i += used;
         } else {
             return fail("unknown option", arg);
         }

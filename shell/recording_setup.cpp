@@ -7,6 +7,7 @@
 
 #include "common/status.h"
 #include "render/render.h"
+#include "shell/match_play.h"
 #include "shell/options.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
@@ -15,11 +16,14 @@ static const char* const setupPrefix = "# baize ";
 
 void formatSetupLine(char* out, size_t size)
 {
-    std::snprintf(out, size, "%s--game %s --table %d --cloth %d --cue %d --balls %d --physics %s",
-                  setupPrefix, world.gameType == 21 ? "snooker" : world.gameType == 9 ? "9" : "15",
-                  static_cast<int>(tableIndex), static_cast<int>(clothIndex),
-                  static_cast<int>(cueIndex), static_cast<int>(ballScheme),
-                  world.physics == physicsFull ? "full" : "classic");
+    const int used = std::snprintf(
+        out, size, "%s--game %s --table %d --cloth %d --cue %d --balls %d --physics %s",
+        setupPrefix, world.gameType == 21 ? "snooker" : world.gameType == 9 ? "9" : "15",
+        static_cast<int>(tableIndex), static_cast<int>(clothIndex), static_cast<int>(cueIndex),
+        static_cast<int>(ballScheme), world.physics == physicsFull ? "full" : "classic");
+    if (used > 0 && static_cast<size_t>(used) < size) {
+        formatMatchSetup(out + used, size - used);
+    }
 }
 
 static int parseSetting(const char* name, const char* value, RecordingSetup* out)
@@ -29,6 +33,9 @@ static int parseSetting(const char* name, const char* value, RecordingSetup* out
                        : !std::strcmp(value, "full")  ? physicsFull
                                                       : -2;
         return out->physics >= 0;
+    }
+    if (!std::strcmp(name, "--players") || !std::strcmp(name, "--race")) {
+        return takeRecordedMatchOption(name, value);
     }
     if (!std::strcmp(name, "--game")) {
         out->gameType = !std::strcmp(value, "9")         ? 9
@@ -62,7 +69,7 @@ int readRecordingSetup(const char* path, RecordingSetup* out)
         reportError("cannot open %s: %s", path, std::strerror(errno));
         return E_FAIL;
     }
-    char line[256];
+    char line[512];
     const int got = std::fgets(line, sizeof line, file) != nullptr;
     std::fclose(file);
     if (!got || std::strncmp(line, setupPrefix, std::strlen(setupPrefix)) != 0) {
@@ -75,7 +82,7 @@ int readRecordingSetup(const char* path, RecordingSetup* out)
         const char* value = strtok_r(nullptr, " \t\r\n", &save);
         if (!value || !parseSetting(name, value, out)) {
             reportError("%s:1: bad setup (want --game 9|15|snooker --table N --cloth N --cue N "
-                        "--balls 0|1 --physics classic|full)",
+                        "--balls 0|1 --physics classic|full [--players LIST --race N])",
                         path);
             return E_FAIL;
         }

@@ -20,6 +20,7 @@
 #include "shell/check.h"
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/notice.h"
 #include "shell/options.h"
@@ -197,7 +198,7 @@ static int checkFilesFirst()
 
 static int runLoops()
 {
-    char setupLine[160];
+    char setupLine[512];
     formatSetupLine(setupLine, sizeof setupLine);
     if (options.recordPath[0] && openRecording(options.recordPath, setupLine) != 0) {
         return 0;
@@ -356,6 +357,7 @@ int runGame()
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
         ok = applyShotOptions() == 0;
+        ok = ok && startMatchPlay() == 0;
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/status.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/shot_request.h"
 #include "simulation/balls.h"
@@ -50,7 +51,7 @@ static void writeShotEvents(FILE* f, const ShotLog* log)
         }
         std::fprintf(f, "]}%s\n", i + 1 < log->count ? "," : "");
     }
-    std::fprintf(f, "  ]\n}\n");
+    std::fprintf(f, "  ]");
 }
 
 int writeStateFile(const char* path)
@@ -86,8 +87,10 @@ int writeStateFile(const char* path)
     if (shotStateWanted()) {
         writeShotEvents(f, &shotRunLog);
     } else {
-        std::fprintf(f, "  ]\n}\n");
+        std::fprintf(f, "  ]");
     }
+    writeMatchState(f);
+    std::fprintf(f, "\n}\n");
     const int ok = std::fflush(f) == 0 && !std::ferror(f);
     std::fclose(f);
     if (!ok) {

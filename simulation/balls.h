@@ -47,6 +47,9 @@ struct World {
     // of its own), and seconds since the latest strike.
     float clock;
     float shotTime;
+    // In a match a potted cue ball or deciding ball just leaves play: the
+    // rules give ball in hand and rack again, not the step.
+    int32_t rulesPlaceBalls;
 };
 
 // The game's world. Lifetime: whole run.

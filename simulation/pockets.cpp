@@ -49,6 +49,25 @@ static void bendTowardFall(Ball& ball, int32_t reverseFall, float frameSeconds)
     vec3TransformCoord(&ball.direction, &ball.direction, &r);
 }
 
+// The pocket a dropping ball went down: the one nearest its centre, which
+// has barely moved across the table since the pocket caught it.
+static int nearestPocket(const Vec3& p)
+{
+    const int pocketCount = table.pocketCount < maxPockets ? table.pocketCount : maxPockets;
+    int nearest = noPocket;
+    float best = 0.0f;
+    for (int i = 0; i < pocketCount; i++) {
+        const float dx = table.pockets[i].x - p.x;
+        const float dz = table.pockets[i].z - p.z;
+        const float d = dx * dx + dz * dz;
+        if (nearest == noPocket || d < best) {
+            nearest = i;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* events)
 {
     Ball& ball = w->balls[k];
@@ -77,7 +96,15 @@ void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* ev
     if (!(ball.position.y < table.tableHeight - ballDiameter)) {
         return;
     }
-    if (k == 0) {
+    const int pocket = nearestPocket(ball.position);
+    if (w->rulesPlaceBalls) {
+        // The cue ball waits in its pocket, where the camera stays on it,
+        // until the rules give it back.
+        ball.inPlay = 0;
+        if (k != 0) {
+            ball.position = Vec3{2.0f * table.tableExtentX, 0.0f, 0.0f};
+        }
+    } else if (k == 0) {
         respotCueBall(w);
     } else if ((k == 8 && w->gameType == 15) || (k == 9 && w->gameType == 9)) {
         rackBalls(w);
@@ -86,7 +113,7 @@ void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* ev
         ball.inPlay = 0;
         ball.position = Vec3{2.0f * table.tableExtentX, 0.0f, 0.0f};
     }
-    addStepEvent(events, stepPot, k, k);
+    addStepEvent(events, stepPot, k, pocket);
 }
 
 void respotCueBall(World* w)

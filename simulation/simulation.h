@@ -39,14 +39,19 @@ struct StepInput {
 
 enum StepEventKind : uint8_t { stepClick, stepStrike, stepPot, stepBounce, stepRerack, stepMiscue };
 
+// Clicks come in the order the contacts happen, also within one frame; a
+// frame's bounces come before its clicks (cushions act where each ball
+// ended the previous frame).
 struct StepEvent {
     uint8_t kind;
     uint8_t ball;   // the ball it happened to (the first of a pair)
-    uint8_t other;  // the second ball of a click, else the same
+    uint8_t other;  // the second ball of a click, the pocket of a pot, else the same
     // Full model: speed of the impact (closing speed of a click or bounce,
     // the ball's speed at a pot, the cue's at a strike); 0 in classic.
     float speed;
 };
+
+constexpr uint8_t noPocket = 255;  // a pot on a table without pockets
 
 // Room for every event of one step: each contact, a bounce per ball and
 // cushion segment, a pot and a rack per ball, the strike.

@@ -252,6 +252,7 @@ int checkTextData()
         c.loaded = readTableFile(path, &c.def, &camera, &c.lines) == 0;
         if (c.loaded) {
             checkPockets(path, n, c);
+            checkTableMarks(path, n, c.def, c.lines.marks);
         }
         cushionFilePath(path, sizeof path, n);
         if (readCushionFile(path, &c.def, &c.lines) == 0 && c.loaded) {

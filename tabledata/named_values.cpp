@@ -60,7 +60,8 @@ void readLine(const TextScanner* s, int line, const std::string& content, const 
 
 }  // namespace
 
-void readNamedValues(TextScanner* s, const NamedValue* values, int count)
+void readNamedValues(TextScanner* s, const NamedValue* values, int count, OtherLineReader other,
+                     void* context)
 {
     const std::string& text = s->text;
     size_t pos = s->pos < text.size() ? s->pos : text.size();
@@ -76,11 +77,25 @@ void readNamedValues(TextScanner* s, const NamedValue* values, int count)
             end = text.size();
         }
         const std::string content = lineContent(text, pos, end);
-        if (!content.empty()) {
+        OtherLineResult taken = lineNotMine;
+        if (!content.empty() && other) {
+            size_t start = pos;
+            while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) {
+                start++;
+            }
+            s->pos = start;
+            taken = other(s, context);
+        }
+        size_t next = end + 1;
+        if (taken == lineRead && s->pos > next) {
+            next = s->pos;
+        } else if (taken == lineNotMine && !content.empty()) {
             readLine(s, line, content, values, count);
         }
-        pos = end + 1;
-        line++;
+        for (size_t i = pos; i < next && i < text.size(); i++) {
+            line += text[i] == '\n';
+        }
+        pos = next;
     }
     s->pos = text.size();
 }

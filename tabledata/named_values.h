@@ -17,4 +17,11 @@ struct NamedValue {
 // is ignored, as the original formats ignore what follows their values; a
 // known name without one number after it, or with a value outside its
 // range, is reported with the file and line and changes nothing.
-void readNamedValues(TextScanner* s, const NamedValue* values, int count);
+// A line whose first word no value names first goes to `other`, when given,
+// with the scanner at the line's content: it returns lineNotMine, lineRead
+// (the scanner past what it took) or lineBroken (it reported the problem;
+// the rest of that line is skipped).
+enum OtherLineResult : int { lineNotMine, lineRead, lineBroken };
+typedef OtherLineResult (*OtherLineReader)(TextScanner* s, void* context);
+void readNamedValues(TextScanner* s, const NamedValue* values, int count,
+                     OtherLineReader other = nullptr, void* context = nullptr);

@@ -4,6 +4,8 @@
 
 #include "common/status.h"
 #include "tabledata/named_values.h"
+#include "tabledata/table_marks.h"
+#include "tabledata/tables.h"
 #include "tabledata/text_scanner.h"
 
 static void noteLine(int* where, int line)
@@ -56,18 +58,21 @@ int readTableFile(const char* path, TableDef* t, CameraStart* camera, TableLines
     line = scannerLine(&s);
     got = scanText(&s, "%f,%f\n", &t->cameraHeightMin, &t->cameraHeightMax);
     noteLine(lines ? &lines->cameraLimits : nullptr, got == 2 ? line : 0);
+    TablePhysics& p = t->physics;
+    const NamedValue values[] = {
+        {"slideFriction", &p.slideFriction, 0.0f, 1.0f},
+        {"rollFriction", &p.rollFriction, 0.0f, 0.5f},
+        {"spinFriction", &p.spinFriction, 0.0f, 1.0f},
+        {"cushionRestitution", &p.cushionRestitution, 0.0f, 1.0f},
+        {"cushionFriction", &p.cushionFriction, 0.0f, 1.0f},
+        {"cushionNose", &p.cushionNose, 1.0f, 1.95f},
+    };
+    MarkReading marks = {t, lines ? lines->marks : nullptr};
+    beginTableMarks(&marks);
     if (got == 2) {
-        TablePhysics& p = t->physics;
-        const NamedValue values[] = {
-            {"slideFriction", &p.slideFriction, 0.0f, 1.0f},
-            {"rollFriction", &p.rollFriction, 0.0f, 0.5f},
-            {"spinFriction", &p.spinFriction, 0.0f, 1.0f},
-            {"cushionRestitution", &p.cushionRestitution, 0.0f, 1.0f},
-            {"cushionFriction", &p.cushionFriction, 0.0f, 1.0f},
-            {"cushionNose", &p.cushionNose, 1.0f, 1.95f},
-        };
-        readNamedValues(&s, values, sizeof values / sizeof values[0]);
+        readNamedValues(&s, values, sizeof values / sizeof values[0], readTableMark, &marks);
     }
+    completeTableMarks(t);
     return 0;
 }
 

@@ -22,6 +22,7 @@ struct TableLines {
     int pockets[maxPockets];
     int extent;
     int cameraLimits;
+    int marks[4];  // head, foot, baulk, spots
     int chainCount;
     int chains[maxCushionChains];
     int points[maxCushionChains][maxChainPoints];

@@ -7,6 +7,7 @@
 
 #include "math/vecmath.h"
 #include "tabledata/physics_constants.h"
+#include "tabledata/table_marks.h"
 
 constexpr int maxPockets = 10;
 constexpr int maxCushionChains = 10;
@@ -32,6 +33,7 @@ struct TableDef {
     int32_t cushionChainCount;
     CushionChain cushionChains[maxCushionChains];
     TablePhysics physics;  // the full physics model's cloth and cushions
+    TableMarks marks;  // read after the camera values, the rest laid out
 };
 
 // Lifetime: whole run. Replaced field by field by every table reading.

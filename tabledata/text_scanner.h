@@ -44,3 +44,4 @@ void reportDataProblem(const char* path, int line, const char* format, ...)
 // Switches to the --check-data form and clears the count.
 void setDataCheckMode(int on);
 int dataProblemCount();
+

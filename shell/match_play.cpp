@@ -1,0 +1,608 @@
+#include "shell/match_play.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "render/overlay.h"
+#include "rules/placement.h"
+#include "rules/shot_report.h"
+#include "shell/app.h"
+#include "shell/assists.h"
+#include "shell/state_load.h"
+#include "tabledata/tables.h"
+
+MatchSetup matchSetup;
+Match match;
+int32_t matchOn = 0;
+int32_t cueBallHandHeld = 0;
+
+// Keys of the match, by their letters.
+enum MatchKey {
+    keyHandMove = 'D',     // held: the mouse moves the cue ball in hand
+    keyPassBack = 'Y',     // the other player shoots again
+    keyFreeBall = 'F',     // take the free ball
+    keyBreakerAgain = 'J', // eight-ball: the breaker breaks again
+    keyRebreak = 'I',      // eight-ball: rack and break yourself
+    keyCallPocket = 'K',   // the next pocket for the 8
+    keyNominate = 'N',     // the next colour to name
+    keyPushOut = 'O',      // nine-ball: declare a push out
+    keyPutBack = 'X',      // snooker: the balls put back after a miss
+};
+
+static ShotReport shot;
+static int32_t shotRunning = 0;
+static World shotStart;         // the world as the running (or last) shot began
+static int32_t pushOutDeclared = 0;
+static int32_t nominated = -1;  // snooker: the colour named, -1 none yet
+static int32_t calledPocket = -1;
+
+static float handStep = 0.002f;  // table units per mouse count
+
+void resetMatchSetup()
+{
+    loadStatePath[0] = '\0';
+    std::memset(&matchSetup, 0, sizeof matchSetup);
+    matchSetup.raceTo = 3;
+}
+
+static int parsePlayers(const char* list)
+{
+    int count = 0;
+    const char* p = list;
+    while (*p) {
+        const size_t length = std::strcspn(p, ",");
+        if (count == 2) {
+            return -1;
+        }
+        char word[64];
+        if (length == 0 || length >= sizeof word) {
+            return -1;
+        }
+        std::memcpy(word, p, length);
+        word[length] = '\0';
+        char* name = std::strchr(word, ':');
+        if (name) {
+            *name++ = '\0';
+        }
+        if (std::strcmp(word, "human") != 0) {
+            return -2;
+        }
+        std::snprintf(matchSetup.names[count], maxPlayerName, "%s",
+                      name && *name ? name : count == 0 ? "Player 1" : "Player 2");
+        count++;
+        p += length;
+        if (*p == ',') {
+            p++;
+        }
+    }
+    return count;
+}
+
+int parseMatchOption(const char* arg, const char* value)
+{
+    if (!std::strcmp(arg, "--players")) {
+        const int count = value ? parsePlayers(value) : -1;
+        if (count == -2) {
+            std::fprintf(stderr, "baize: --players: only human players can play yet: %s\n",
+                         value);
+            return -1;
+        }
+        if (count < 1) {
+            std::fprintf(stderr,
+                         "baize: --players needs one or two of human[:NAME], comma "
+                         "separated%s%s\nTry 'baize --help'.\n",
+                         value ? ": " : "", value ? value : "");
+            return -1;
+        }
+        matchSetup.players = count;
+        return 1;
+    }
+    if (!std::strcmp(arg, "--load")) {
+        if (!value || std::strlen(value) >= sizeof loadStatePath) {
+            std::fprintf(stderr, "baize: --load needs a state file\nTry 'baize --help'.\n");
+            return -1;
+        }
+        std::snprintf(loadStatePath, sizeof loadStatePath, "%s", value);
+        return 1;
+    }
+    if (!std::strcmp(arg, "--race")) {
+        char* end = nullptr;
+        const long n = value ? std::strtol(value, &end, 10) : -1;
+        if (!value || *end != '\0' || n < 1 || n > 99) {
+            std::fprintf(stderr, "baize: --race needs a count of racks from 1 to 99%s%s\n"
+                                 "Try 'baize --help'.\n",
+                         value ? ": " : "", value ? value : "");
+            return -1;
+        }
+        matchSetup.raceTo = static_cast<int32_t>(n);
+        matchSetup.raceGiven = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void formatMatchSetup(char* out, size_t size)
+{
+    if (matchSetup.players < 2 || size == 0) {
+        return;
+    }
+    std::string line = " --players ";
+    for (int p = 0; p < 2; p++) {
+        line += p ? ",human:" : "human:";
+        for (const char* c = matchSetup.names[p]; *c; c++) {
+            line += *c == ' ' ? "%20" : *c == '%' ? "%25" : std::string(1, *c);
+        }
+    }
+    line += " --race " + std::to_string(matchSetup.raceTo);
+    std::snprintf(out, size, "%s", line.c_str());
+}
+
+int takeRecordedMatchOption(const char* name, const char* value)
+{
+    const bool players = !std::strcmp(name, "--players");
+    if ((players && matchSetup.players) || (!players && matchSetup.raceGiven)) {
+        return 1;  // the command line's own choice
+    }
+    std::string decoded;
+    for (const char* c = value; *c; c++) {
+        if (c[0] == '%' && c[1] == '2' && (c[2] == '0' || c[2] == '5')) {
+            decoded += c[2] == '0' ? ' ' : '%';
+            c += 2;
+        } else {
+            decoded += *c;
+        }
+    }
+    return parseMatchOption(name, decoded.c_str()) == 1;
+}
+
+static void note(const char* text)
+{
+    showStatusNote(text);
+}
+
+// Puts the cue ball at the first free place of the allowed area, scanning
+// from its usual place; used when it was potted.
+static void placeCueBallInHand()
+{
+    const TableMarks& m = table.marks;
+    float x = 0.0f, z = 0.0f;
+    switch (match.ballInHand) {
+    case handInD:
+        x = m.baulkLineX - 0.31f * m.dRadius;
+        z = 0.37f * m.dRadius;
+        break;
+    case handBehindHeadString:
+    case handAnywhere:
+        x = m.headStringX;
+        break;
+    default:
+        return;
+    }
+    const Ball& cue = world.balls[0];
+    const char* why = nullptr;
+    if (cue.inPlay && !cue.falling &&
+        placeCueBall(&world, match.ballInHand, &table, cue.position.x, cue.position.z, &why) == 0) {
+        return;  // it may stay where it lies
+    }
+    for (int i = 0; i < 400; i++) {
+        const float side = (i % 2 ? -1.0f : 1.0f) * static_cast<float>(i / 2) * ballDiameter * 0.5f;
+        if (placeCueBall(&world, match.ballInHand, &table, x - std::fabs(side) * 0.5f, z + side,
+                         &why) == 0) {
+            return;
+        }
+    }
+}
+
+static void rackMatch()
+{
+    rackForMatch(&world, &table);
+    world.tableAtRest = 1;
+    pushOutDeclared = 0;
+    nominated = -1;
+    calledPocket = -1;
+}
+
+int startMatchPlay()
+{
+    matchOn = 0;
+    const int rules = rulesForGameType(world.gameType);
+    if (matchSetup.players >= 2 && rules != rulesNone) {
+        startMatch(&match, rules, matchSetup.names[0], matchSetup.names[1], matchSetup.raceTo);
+        matchOn = 1;
+        rackMatch();
+    }
+    return loadStatePath[0] ? loadStateFile(loadStatePath) : 0;
+}
+
+void matchBeforeStep()
+{
+    if (matchOn && !shotRunning && world.tableAtRest) {
+        shotStart = world;
+    }
+}
+
+// The pocket nearest ball k: the default call for the 8.
+static int nearestPocketTo(int k)
+{
+    const Vec3& p = world.balls[k].position;
+    int best = -1;
+    float bestDistance = 0.0f;
+    const int pockets = table.pocketCount < maxPockets ? table.pocketCount : maxPockets;
+    for (int i = 0; i < pockets; i++) {
+        const float dx = table.pockets[i].x - p.x, dz = table.pockets[i].z - p.z;
+        const float d = dx * dx + dz * dz;
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Pockets as a player at the head end, looking down the table, names them.
+static const char* pocketName(int i)
+{
+    if (i < 0 || i >= table.pocketCount || i >= maxPockets) {
+        return "pocket";
+    }
+    const Vec3& p = table.pockets[i];
+    const bool left = p.z > 0.0f;
+    if (std::fabs(p.x) < 0.1f * table.tableExtentX) {
+        return left ? "left side pocket" : "right side pocket";
+    }
+    if (p.x > 0.0f) {
+        return left ? "top left corner" : "top right corner";
+    }
+    return left ? "bottom left corner" : "bottom right corner";
+}
+
+static void beginShot()
+{
+    shotRunning = 1;
+    // Shooting takes the table as it lies.
+    const char* why = nullptr;
+    if (match.choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack)) {
+        chooseOption(&match, optionPlay, &why);
+    }
+    beginShotReport(&shot, &shotStart);
+    shot.pushOut = pushOutDeclared && pushOutAllowed(&match);
+    if (match.rules == rulesSnooker) {
+        int named = nominated;
+        if (named < 0 && previewPath.objectBall >= snookerBlack) {
+            named = previewPath.objectBall;  // the colour the aim preview meets
+        }
+        shot.nominated = named;
+    }
+    if (match.rules == rulesEightBall && (match.choices & choiceCallPocket)) {
+        shot.calledPocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+    }
+}
+
+static void endShot()
+{
+    shotRunning = 0;
+    endShotReport(&shot, &world);
+    Verdict v;
+    judgeShot(&match, &shot, &v);
+    respotBalls(&world, &v, match.rules, &table);
+    pushOutDeclared = 0;
+    nominated = -1;
+    calledPocket = -1;
+    char text[sizeof v.text + 64];
+    std::snprintf(text, sizeof text, "%s", v.text);
+    if (match.rackOver) {
+        rackPanelSeconds = 8.0f;
+    }
+    if (match.rackOver && match.winner < 0) {
+        startRack(&match);
+        rackMatch();
+        std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text),
+                      " %s breaks.", match.players[match.turn]);
+    }
+    note(text);
+    if (match.ballInHand != handNone) {
+        placeCueBallInHand();
+    }
+}
+
+void matchAfterStep(const StepEvents* events)
+{
+    if (!matchOn || match.winner >= 0) {
+        return;
+    }
+    for (int i = 0; i < events->count; i++) {
+        if (events->list[i].kind == stepStrike && !shotRunning) {
+            beginShot();
+        }
+    }
+    if (!shotRunning) {
+        return;
+    }
+    addShotEvents(&shot, events, &world);
+    if (world.tableAtRest) {
+        endShot();
+    }
+}
+
+static void answer(int option)
+{
+    const char* why = nullptr;
+    if (chooseOption(&match, option, &why) != 0) {
+        note(why);
+        return;
+    }
+    if (option == optionPutBack) {
+        world = shotStart;
+    }
+    if (match.shotInRack == 0) {
+        rackMatch();  // a re-break
+    }
+    note(option == optionFreeBall ? "Free ball: name it with N." : "Done.");
+}
+
+static void nextColour()
+{
+    for (int i = 1; i <= colourSpotCount; i++) {
+        int k = nominated < 0 ? snookerYellow : nominated;
+        k = snookerYellow - ((snookerYellow - k + i) % colourSpotCount);
+        if (world.balls[k].inPlay) {
+            nominated = k;
+            char text[64];
+            std::snprintf(text, sizeof text, "Named: %s.", ballName(rulesSnooker, k));
+            note(text);
+            return;
+        }
+    }
+}
+
+int handleMatchKeyDown(int key)
+{
+    if (!matchOn) {
+        return 0;
+    }
+    const int resting = world.tableAtRest && !shotRunning;
+    switch (key) {
+    case vkT:
+    case vkF1:
+    case vkF2:
+    case vkF3:
+    case vkU:
+        note("Not during a match.");
+        return 1;
+    case keyHandMove:
+        cueBallHandHeld = resting && match.ballInHand != handNone;
+        return 1;
+    case keyPushOut:
+        if (resting && pushOutAllowed(&match)) {
+            pushOutDeclared = !pushOutDeclared;
+            note(pushOutDeclared ? "Push out declared." : "No push out.");
+        } else {
+            note("A push out is allowed only on the shot after the break.");
+        }
+        return 1;
+    case keyNominate:
+        if (resting && match.rules == rulesSnooker) {
+            nextColour();
+        }
+        return 1;
+    case keyCallPocket:
+        if (resting && match.rules == rulesEightBall && table.pocketCount > 0) {
+            calledPocket = (calledPocket + 1) % (table.pocketCount < maxPockets ? table.pocketCount
+                                                                                : maxPockets);
+            char text[64];
+            std::snprintf(text, sizeof text, "The 8 called to the %s.", pocketName(calledPocket));
+            note(text);
+        }
+        return 1;
+    case keyPassBack:
+        answer(optionPassBack);
+        return 1;
+    case keyPutBack:
+        answer(optionPutBack);
+        return 1;
+    case keyFreeBall:
+        answer(optionFreeBall);
+        return 1;
+    case keyRebreak:
+        answer(optionRebreak);
+        return 1;
+    case keyBreakerAgain:
+        answer(optionBreakerAgain);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int handleMatchKeyUp(int key)
+{
+    if (!matchOn || key != keyHandMove) {
+        return 0;
+    }
+    cueBallHandHeld = 0;
+    return 1;
+}
+
+void moveCueBallInHand(float dx, float dy)
+{
+    if (!matchOn || match.ballInHand == handNone || !world.tableAtRest || shotRunning) {
+        return;
+    }
+    const Vec3 forward{-std::sin(cameraYaw), 0.0f, -std::cos(cameraYaw)};
+    const Vec3 right{forward.z, 0.0f, -forward.x};
+    const Vec3& p = world.balls[0].position;
+    const float x = p.x + (right.x * dx - forward.x * dy) * handStep;
+    const float z = p.z + (right.z * dx - forward.z * dy) * handStep;
+    const char* why = nullptr;
+    // A refused place leaves the ball where it was.
+    placeCueBall(&world, match.ballInHand, &table, x, z, &why);
+}
+
+static const char* handWords(int hand)
+{
+    switch (hand) {
+    case handAnywhere:
+        return "anywhere";
+    case handBehindHeadString:
+        return "behind-head-string";
+    case handInD:
+        return "in-d";
+    default:
+        return nullptr;
+    }
+}
+
+static const char* groupWords(int group)
+{
+    return group == groupSolids ? "solids" : group == groupStripes ? "stripes" : nullptr;
+}
+
+static const char* turnMark(const Match& m, int player)
+{
+    return m.turn == player && m.winner < 0 ? ">" : "";
+}
+
+void fillMatchOverlay()
+{
+    if (!matchOn) {
+        return;
+    }
+    const Match& m = match;
+    char side[2][48];
+    for (int p = 0; p < 2; p++) {
+        const char* group = groupWords(m.groups[p]);
+        if (m.rules == rulesSnooker) {
+            std::snprintf(side[p], sizeof side[p], "%s%s %d (%d)", turnMark(m, p),
+                          m.players[p], m.scores[p], m.racksWon[p]);
+        } else {
+            std::snprintf(side[p], sizeof side[p], "%s%s %d%s%s", turnMark(m, p),
+                          m.players[p], m.racksWon[p], group ? " " : "", group ? group : "");
+        }
+    }
+    char line[512];
+    if (m.rules == rulesSnooker) {
+        std::snprintf(line, sizeof line, "%s | %s | break %d | race to %d", side[0], side[1],
+                      m.currentBreak, m.raceTo);
+    } else {
+        std::snprintf(line, sizeof line, "%s | %s | race to %d", side[0], side[1], m.raceTo);
+    }
+    // The scoreboard heads the panel at the top left, above the help.
+    const int kept = overlay.helpLineCount < overlayHelpLines - 2 ? overlay.helpLineCount
+                                                                  : overlayHelpLines - 2;
+    std::memmove(overlay.help[kept ? 2 : 1], overlay.help[0], sizeof overlay.help[0] * kept);
+    std::snprintf(overlay.help[0], overlayTextLength, "%.*s", overlayTextLength - 1, line);
+    overlay.help[1][0] = '\0';
+    overlay.helpLineCount = kept ? kept + 2 : 1;
+    fillMatchPanels();
+    if (overlay.status[0]) {
+        return;  // the verdict is still shown
+    }
+    if (m.winner >= 0) {
+        std::snprintf(overlay.status, overlayTextLength, "%s wins the match.",
+                      m.players[m.winner]);
+        return;
+    }
+    const char* hand = handWords(m.ballInHand);
+    std::snprintf(line, sizeof line, "%s to play%s%s%s%s%s%s%s",
+                  m.players[m.turn], hand ? "; ball in hand (D + mouse) " : "", hand ? hand : "",
+                  m.choices & choicePushOut ? "; O push out" : "",
+                  m.choices & choicePlayOrPassBack ? "; Y put them in again" : "",
+                  m.choices & choicePutBack ? "; X put back" : "",
+                  m.choices & choiceFreeBall ? "; F free ball" : "",
+                  m.choices & choiceAfterBadBreak ? "; I re-break, J breaker again" : "");
+    const size_t used = std::strlen(line);
+    if (m.choices & choiceCallPocket) {
+        const int pocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K)",
+                      pocketName(pocket));
+    } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
+        std::snprintf(line + used, sizeof line - used, "; on: %s (N)",
+                      nominated >= 0 ? ballName(rulesSnooker, nominated) : "the colour aimed at");
+    }
+    std::snprintf(overlay.status, overlayTextLength, "%.*s", overlayTextLength - 1, line);
+}
+
+// A JSON string: quotes, backslashes and control characters escaped.
+static void writeJsonString(FILE* f, const char* s)
+{
+    std::fputc('"', f);
+    for (; *s; s++) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '"' || c == '\\') {
+            std::fprintf(f, "\\%c", c);
+        } else if (c < 0x20) {
+            std::fprintf(f, "\\u%04x", c);
+        } else {
+            std::fputc(c, f);
+        }
+    }
+    std::fputc('"', f);
+}
+
+static void writeNameOrNull(FILE* f, const char* s)
+{
+    if (s) {
+        writeJsonString(f, s);
+    } else {
+        std::fputs("null", f);
+    }
+}
+
+static void writeBallOn(FILE* f, const Match& m)
+{
+    if (m.rules == rulesSnooker && m.ballOn == ballOnRed) {
+        std::fputs("\"red\"", f);
+    } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
+        std::fputs("\"colour\"", f);
+    } else if (m.ballOn > 0) {
+        std::fprintf(f, "%d", m.ballOn);
+    } else {
+        std::fputs("null", f);
+    }
+}
+
+void writeMatchState(FILE* f)
+{
+    if (!matchOn) {
+        return;
+    }
+    const Match& m = match;
+    std::fprintf(f, ",\n  \"match\": {\"rules\": \"%s\", \"players\": [", rulesName(m.rules));
+    writeJsonString(f, m.players[0]);
+    std::fputs(", ", f);
+    writeJsonString(f, m.players[1]);
+    std::fprintf(f, "], \"raceTo\": %d, \"turn\": %d, \"scores\": [%d, %d], \"currentBreak\": %d, "
+                    "\"racksWon\": [%d, %d], \"ballInHand\": ",
+                 m.raceTo, m.turn, m.scores[0], m.scores[1], m.currentBreak, m.racksWon[0],
+                 m.racksWon[1]);
+    writeNameOrNull(f, handWords(m.ballInHand));
+    std::fputs(", \"groups\": [", f);
+    writeNameOrNull(f, groupWords(m.groups[0]));
+    std::fputs(", ", f);
+    writeNameOrNull(f, groupWords(m.groups[1]));
+    std::fputs("], \"ballOn\": ", f);
+    writeBallOn(f, m);
+    std::fprintf(f, ", \"foulsInRow\": [%d, %d], \"choices\": %d, \"breaker\": %d, "
+                    "\"shotInRack\": %d, \"freeBall\": %d, \"respottedBlack\": %d, "
+                    "\"runFromBreak\": %d, \"winner\": ",
+                 m.foulsInRow[0], m.foulsInRow[1], m.choices, m.breaker, m.shotInRack, m.freeBall,
+                 m.respottedBlack, m.runFromBreak);
+    if (m.winner >= 0) {
+        std::fprintf(f, "%d", m.winner);
+    } else {
+        std::fputs("null", f);
+    }
+    std::fputs(", \"last\": ", f);
+    if (m.hasLast) {
+        std::fprintf(f, "{\"shooter\": %d, \"foul\": %s, \"reason\": ", m.last.shooter,
+                     m.last.foul ? "true" : "false");
+        writeJsonString(f, m.last.text);
+        std::fprintf(f, ", \"points\": %d}", m.last.points);
+    } else {
+        std::fputs("null", f);
+    }
+    std::fputs("}", f);
+}

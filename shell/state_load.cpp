@@ -1,0 +1,305 @@
+#include "shell/state_load.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/read_file.h"
+#include "common/status.h"
+#include "render/render.h"
+#include "shell/json_read.h"
+#include "shell/match_play.h"
+#include "simulation/balls.h"
+#include "tabledata/tables.h"
+
+char loadStatePath[4096] = "";
+
+namespace {
+
+struct Check {
+    std::string field;  // the first field found wrong
+};
+
+bool wrong(Check* c, const std::string& field)
+{
+    if (c->field.empty()) {
+        c->field = field;
+    }
+    return false;
+}
+
+bool readInt(Check* c, const JsonValue* v, const std::string& field, int lo, int hi, int* out)
+{
+    if (!v || v->kind != JsonValue::jsonNumber || v->number != std::floor(v->number) ||
+        v->number < lo || v->number > hi) {
+        return wrong(c, field);
+    }
+    *out = static_cast<int>(v->number);
+    return true;
+}
+
+bool readFlag(Check* c, const JsonValue* v, const std::string& field, int* out)
+{
+    if (v && v->kind == JsonValue::jsonBool) {
+        *out = v->number != 0.0;
+        return true;
+    }
+    return readInt(c, v, field, 0, 1, out);
+}
+
+bool readFloat(Check* c, const JsonValue* v, const std::string& field, float* out)
+{
+    if (!v || v->kind != JsonValue::jsonNumber || !std::isfinite(static_cast<float>(v->number))) {
+        return wrong(c, field);
+    }
+    *out = static_cast<float>(v->number);
+    return true;
+}
+
+bool readVec3(Check* c, const JsonValue* v, const std::string& field, Vec3* out)
+{
+    if (!v || v->kind != JsonValue::jsonArray || v->items.size() != 3) {
+        return wrong(c, field);
+    }
+    return readFloat(c, &v->items[0], field, &out->x) &&
+           readFloat(c, &v->items[1], field, &out->y) && readFloat(c, &v->items[2], field, &out->z);
+}
+
+bool readIntPair(Check* c, const JsonValue* v, const std::string& field, int lo, int hi,
+                 int32_t* out)
+{
+    if (!v || v->kind != JsonValue::jsonArray || v->items.size() != 2) {
+        return wrong(c, field);
+    }
+    int a = 0, b = 0;
+    if (!readInt(c, &v->items[0], field, lo, hi, &a) ||
+        !readInt(c, &v->items[1], field, lo, hi, &b)) {
+        return false;
+    }
+    out[0] = a;
+    out[1] = b;
+    return true;
+}
+
+// A string among the choices (index into words), or null as `nullValue`.
+bool readWord(Check* c, const JsonValue* v, const std::string& field,
+              const std::vector<const char*>& words, int nullValue, int32_t* out)
+{
+    if (v && v->kind == JsonValue::jsonNull && nullValue >= 0) {
+        *out = nullValue;
+        return true;
+    }
+    if (v && v->kind == JsonValue::jsonString) {
+        for (size_t i = 0; i < words.size(); i++) {
+            if (words[i] && v->text == words[i]) {
+                *out = static_cast<int32_t>(i);
+                return true;
+            }
+        }
+    }
+    return wrong(c, field);
+}
+
+bool readBalls(Check* c, const JsonValue& root, World* w)
+{
+    const JsonValue* balls = jsonMember(root, "balls");
+    if (!balls || balls->kind != JsonValue::jsonArray || balls->items.size() != ballCount) {
+        return wrong(c, "balls");
+    }
+    for (int k = 0; k < ballCount; k++) {
+        const JsonValue& b = balls->items[k];
+        const std::string at = "balls[" + std::to_string(k) + "].";
+        Ball& ball = w->balls[k];
+        if (b.kind != JsonValue::jsonObject) {
+            return wrong(c, "balls[" + std::to_string(k) + "]");
+        }
+        if (!readFlag(c, jsonMember(b, "inPlay"), at + "inPlay", &ball.inPlay) ||
+            !readFlag(c, jsonMember(b, "falling"), at + "falling", &ball.falling) ||
+            !readVec3(c, jsonMember(b, "position"), at + "position", &ball.position) ||
+            !readVec3(c, jsonMember(b, "direction"), at + "direction", &ball.direction) ||
+            !readFloat(c, jsonMember(b, "speed"), at + "speed", &ball.speed)) {
+            return false;
+        }
+        if (!(ball.speed >= 0.0f)) {
+            return wrong(c, at + "speed");
+        }
+        const JsonValue* spin = jsonMember(b, "spin");
+        if (spin && !readVec3(c, spin, at + "spin", &ball.spin)) {
+            return false;
+        }
+        matIdentity(&ball.orientation);
+    }
+    return true;
+}
+
+bool readName(Check* c, const JsonValue& v, const std::string& field, char* out)
+{
+    if (v.kind != JsonValue::jsonString || v.text.empty() || v.text.size() >= maxPlayerName) {
+        return wrong(c, field);
+    }
+    std::snprintf(out, maxPlayerName, "%s", v.text.c_str());
+    return true;
+}
+
+bool readMatch(Check* c, const JsonValue& j, const World& w, Match* m)
+{
+    const int rules = rulesForGameType(w.gameType);
+    startMatch(m, rules, "a", "b", 1);
+    int32_t kind = 0;
+    if (!readWord(c, jsonMember(j, "rules"), "match.rules",
+                  {nullptr, "nine-ball", "eight-ball", "snooker"}, -1, &kind)) {
+        return false;
+    }
+    if (kind != rules) {
+        return wrong(c, "match.rules (not the game of gameType)");
+    }
+    const JsonValue* players = jsonMember(j, "players");
+    if (!players || players->kind != JsonValue::jsonArray || players->items.size() != 2 ||
+        !readName(c, players->items[0], "match.players", m->players[0]) ||
+        !readName(c, players->items[1], "match.players", m->players[1])) {
+        return wrong(c, "match.players");
+    }
+    int race = 0, turn = 0, brk = 0, fromBreak = 0, breaker = 0, shotInRack = 0, choices = 0;
+    int freeBall = 0, respotted = 0;
+    if (!readInt(c, jsonMember(j, "raceTo"), "match.raceTo", 1, 99, &race) ||
+        !readInt(c, jsonMember(j, "turn"), "match.turn", 0, 1, &turn) ||
+        !readInt(c, jsonMember(j, "breaker"), "match.breaker", 0, 1, &breaker) ||
+        !readInt(c, jsonMember(j, "shotInRack"), "match.shotInRack", 0, 1 << 30, &shotInRack) ||
+        !readIntPair(c, jsonMember(j, "scores"), "match.scores", -1000, 1000, m->scores) ||
+        !readInt(c, jsonMember(j, "currentBreak"), "match.currentBreak", 0, 1000, &brk) ||
+        !readIntPair(c, jsonMember(j, "racksWon"), "match.racksWon", 0, 99, m->racksWon) ||
+        !readWord(c, jsonMember(j, "ballInHand"), "match.ballInHand",
+                  {nullptr, "anywhere", "behind-head-string", "in-d"}, handNone, &m->ballInHand) ||
+        !readIntPair(c, jsonMember(j, "foulsInRow"), "match.foulsInRow", 0, 3, m->foulsInRow) ||
+        !readInt(c, jsonMember(j, "choices"), "match.choices", 0, 255, &choices) ||
+        !readFlag(c, jsonMember(j, "freeBall"), "match.freeBall", &freeBall) ||
+        !readFlag(c, jsonMember(j, "respottedBlack"), "match.respottedBlack", &respotted) ||
+        !readFlag(c, jsonMember(j, "runFromBreak"), "match.runFromBreak", &fromBreak)) {
+        return false;
+    }
+    if (m->racksWon[0] > race || m->racksWon[1] > race) {
+        return wrong(c, "match.racksWon");
+    }
+    const JsonValue* groups = jsonMember(j, "groups");
+    if (!groups || groups->kind != JsonValue::jsonArray || groups->items.size() != 2 ||
+        !readWord(c, &groups->items[0], "match.groups", {nullptr, "solids", "stripes"}, groupNone,
+                  &m->groups[0]) ||
+        !readWord(c, &groups->items[1], "match.groups", {nullptr, "solids", "stripes"}, groupNone,
+                  &m->groups[1])) {
+        return wrong(c, "match.groups");
+    }
+    const JsonValue* on = jsonMember(j, "ballOn");
+    if (on && on->kind == JsonValue::jsonString && on->text == "red") {
+        m->ballOn = ballOnRed;
+    } else if (on && on->kind == JsonValue::jsonString && on->text == "colour") {
+        m->ballOn = ballOnColour;
+    } else if (on && on->kind == JsonValue::jsonNull) {
+        m->ballOn = 0;
+    } else {
+        int ball = 0;
+        if (!readInt(c, on, "match.ballOn", 1, ballCount - 1, &ball)) {
+            return false;
+        }
+        m->ballOn = ball;
+    }
+    const JsonValue* winner = jsonMember(j, "winner");
+    int who = -1;
+    if (!(winner && winner->kind == JsonValue::jsonNull) &&
+        !readInt(c, winner, "match.winner", 0, 1, &who)) {
+        return false;
+    }
+    const JsonValue* last = jsonMember(j, "last");
+    if (last && last->kind == JsonValue::jsonObject) {
+        const JsonValue* reason = jsonMember(*last, "reason");
+        int shooter = 0, foul = 0, points = 0;
+        if (!readInt(c, jsonMember(*last, "shooter"), "match.last.shooter", 0, 1, &shooter) ||
+            !readFlag(c, jsonMember(*last, "foul"), "match.last.foul", &foul) ||
+            !readInt(c, jsonMember(*last, "points"), "match.last.points", 0, 1000, &points)) {
+            return false;
+        }
+        if (!reason || reason->kind != JsonValue::jsonString ||
+            reason->text.size() >= sizeof m->last.text) {
+            return wrong(c, "match.last.reason");
+        }
+        m->last.shooter = shooter;
+        m->last.foul = foul;
+        m->last.points = points;
+        std::snprintf(m->last.text, sizeof m->last.text, "%s", reason->text.c_str());
+        m->hasLast = 1;
+    } else if (!last || last->kind != JsonValue::jsonNull) {
+        return wrong(c, "match.last");
+    }
+    m->raceTo = race;
+    m->turn = turn;
+    m->breaker = breaker;
+    m->shotInRack = shotInRack;
+    m->currentBreak = brk;
+    m->choices = choices;
+    m->freeBall = freeBall;
+    m->respottedBlack = respotted;
+    m->runFromBreak = fromBreak;
+    m->winner = who;
+    m->rackOver = who >= 0;
+    m->onTable = 0;
+    for (int k = 1; k <= w.gameType && k < ballCount; k++) {
+        if (w.balls[k].inPlay && !w.balls[k].falling) {
+            m->onTable |= 1u << k;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int loadStateFile(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    char error[512];
+    if (readWholeFile(path, &bytes, error, sizeof error) != 0) {
+        reportError("cannot load %s", error);
+        return E_FAIL;
+    }
+    JsonValue root;
+    std::string why;
+    if (parseJson(std::string(bytes.begin(), bytes.end()), &root, &why) != 0 ||
+        root.kind != JsonValue::jsonObject) {
+        reportError("cannot load %s: not a state file: %s", path,
+                    why.empty() ? "not an object" : why.c_str());
+        return E_FAIL;
+    }
+    Check c;
+    World w = world;
+    int type = 0, index = 0;
+    Match m;
+    std::memset(&m, 0, sizeof m);
+    const JsonValue* matchJson = jsonMember(root, "match");
+    const bool ok =
+        readInt(&c, jsonMember(root, "gameType"), "gameType", 9, 21, &type) &&
+        (type == 9 || type == 15 || type == 21 || wrong(&c, "gameType")) &&
+        readInt(&c, jsonMember(root, "tableIndex"), "tableIndex", 0,
+                tableCount > 0 ? tableCount - 1 : 0, &index) &&
+        readBalls(&c, root, &w) &&
+        (!matchJson || (w.gameType = type, readMatch(&c, *matchJson, w, &m)));
+    if (!ok) {
+        reportError("cannot load %s: field %s is wrong", path, c.field.c_str());
+        return E_FAIL;
+    }
+    if (index != tableIndex) {
+        tableIndex = index;
+        loadTableFiles();
+    }
+    w.gameType = type;
+    w.tableAtRest = 1;
+    for (int k = 0; k < ballCount && w.tableAtRest; k++) {
+        w.tableAtRest = !(w.balls[k].inPlay && w.balls[k].speed >= 0.1f);
+    }
+    w.rulesPlaceBalls = matchJson != nullptr;
+    world = w;
+    matchOn = matchJson != nullptr;
+    if (matchOn) {
+        match = m;
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+# A two-player nine-ball match through the real frame loop: soft shots that
+# reach no cushion are fouls; the ball in hand moves with D and the mouse;
+# the third foul in a row loses the rack, and with a race to 1 the match.
+. "$(dirname "$0")/lib.sh"
+# Only the last frame is drawn: the balls and the match are the same.
+run() {
+    "$GAME" --no-settings --headless --size 160x120 --draw-last --game 9 --data "$DATA" "$@"
+}
+shot='0.0166667 0 0 *5
+0.0166667 0 -3 +S
+0.0166667 0 -3 *15
+0.0166667 0 0 -S
+0.0166667 0 0 *500'
+
+# One soft shot: Ann fouls, Bob has ball in hand anywhere and moves it.
+{ echo "$shot"; printf '0.0166667 0 0 +D\n0.0166667 30 0 *10\n0.0166667 0 0 -D\n'; } \
+    > "$WORK/one.txt"
+echo "$shot" > "$WORK/foul.txt"
+run --players human:Ann,human:Bob --input "$WORK/foul.txt" --state "$WORK/foul.json" \
+    || fail "foul run"
+run --players human:Ann,human:Bob --input "$WORK/one.txt" --state "$WORK/one.json" \
+    || fail "ball in hand run"
+python3 - "$WORK/foul.json" "$WORK/one.json" <<'PY' || fail "after one foul"
+import json, sys
+foul, moved = (json.load(open(p)) for p in sys.argv[1:])
+m = foul["match"]
+assert m["rules"] == "nine-ball" and m["players"] == ["Ann", "Bob"], m
+assert m["turn"] == 1 and m["ballInHand"] == "anywhere", m
+assert m["foulsInRow"] == [1, 0] and m["winner"] is None, m
+assert m["last"]["shooter"] == 0 and m["last"]["foul"] is True, m
+assert "Ball in hand for Bob" in m["last"]["reason"], m
+a, b = foul["balls"][0]["position"], moved["balls"][0]["position"]
+assert abs(a[0] - b[0]) + abs(a[2] - b[2]) > 0.05, ("the cue ball in hand did not move", a, b)
+assert foul["camera"] == moved["camera"], "the mouse turned the camera while D was held"
+PY
+
+# Five soft shots: Ann, Bob, Ann, Bob, Ann. Ann's third foul ends it.
+for i in 1 2 3 4 5; do echo "$shot"; done > "$WORK/five.txt"
+run --players human:Ann,human:Bob --race 1 --input "$WORK/five.txt" --state "$WORK/five.json" \
+    || fail "five shots"
+python3 - "$WORK/five.json" <<'PY' || fail "after five fouls"
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["foulsInRow"] == [3, 2], m
+assert m["racksWon"] == [0, 1] and m["winner"] == 1, m
+assert "Third foul in a row: Ann loses the rack" in m["last"]["reason"], m
+PY
+
+# Practice, as before: no match in the state.
+run --input "$WORK/foul.txt" --state "$WORK/practice.json" || fail "practice run"
+python3 -c 'import json,sys; assert "match" not in json.load(open(sys.argv[1]))' \
+    "$WORK/practice.json" || fail "practice wrote a match"
+
+# Names are written as JSON strings, whatever they hold.
+run --players 'human:A"n\n,human' --frames 2 --state "$WORK/names.json" || fail "names run"
+python3 -c 'import json,sys; m=json.load(open(sys.argv[1]))["match"]; assert m["players"] == ["A\"n\\n", "Player 2"], m' \
+    "$WORK/names.json" || fail "names in the state"
+
+run --players robot --frames 1 2>"$WORK/err.txt" && fail "a bad player was taken"
+grep -q -- "--players" "$WORK/err.txt" || fail "no message for a bad player"
+run --race 0 --frames 1 2>/dev/null && fail "a race of 0 was taken"
+echo "match: ok"
+
+# --load starts from a state file as written: the same balls and match.
+run --load "$WORK/foul.json" --frames 1 --state "$WORK/loaded.json" || fail "load"
+python3 - "$WORK/foul.json" "$WORK/loaded.json" <<'PY' || fail "the loaded state differs"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["match"] == b["match"], (a["match"], b["match"])
+assert [(x["inPlay"], x["position"]) for x in a["balls"]] == \
+       [(x["inPlay"], x["position"]) for x in b["balls"]]
+PY
+# A damaged or mismatched file is refused, naming the field.
+python3 - "$WORK" <<'PY'
+import json, sys
+w = sys.argv[1]
+s = json.load(open(w + "/foul.json"))
+bad = {
+    "ball": lambda s: s["balls"][3].update(position=[0, 1]),
+    "rules": lambda s: s["match"].update(rules="snooker"),
+    "turn": lambda s: s["match"].update(turn=2),
+    "hand": lambda s: s["match"].update(ballInHand="somewhere"),
+}
+for name, spoil in bad.items():
+    t = json.loads(json.dumps(s))
+    spoil(t)
+    json.dump(t, open("%s/bad-%s.json" % (w, name), "w"))
+open(w + "/bad-json.json", "w").write('{"gameType": 9,')
+PY
+for case in "ball:balls\[3\].position" "rules:match.rules" "turn:match.turn" \
+            "hand:match.ballInHand" "json:not a state file"; do
+    name=${case%%:*}
+    run --load "$WORK/bad-$name.json" --frames 1 2>"$WORK/err.txt" && fail "bad $name loaded"
+    grep -q "${case#*:}" "$WORK/err.txt" || { cat "$WORK/err.txt"; fail "no field named for $name"; }
+done
+echo "match load: ok"
+
+# A recording of a match names the players and the race in its first line
+# and replays to the same balls and match without them on the command line.
+run --players "human:Ann Lee,human:Bob" --race 2 --input "$WORK/five.txt" \
+    --record "$WORK/match.rec" --state "$WORK/recorded.json" || fail "recording"
+head -1 "$WORK/match.rec" | grep -q -- "--players human:Ann%20Lee,human:Bob --race 2" \
+    || fail "the recording's first line: $(head -1 "$WORK/match.rec")"
+"$GAME" --no-settings --headless --size 160x120 --draw-last --data "$DATA" --input "$WORK/match.rec" \
+    --state "$WORK/replayed.json" || fail "replay of the recording"
+python3 - "$WORK/recorded.json" "$WORK/replayed.json" <<'PY' || fail "the replay differs"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["match"] == b["match"] and a["balls"] == b["balls"]
+assert b["match"]["players"] == ["Ann Lee", "Bob"] and b["match"]["raceTo"] == 2
+PY
+echo "match recording: ok"
