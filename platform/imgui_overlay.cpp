@@ -2,7 +2,7 @@
 // started the first time there is something to draw, so a game that never
 // shows an overlay never touches it. No input reaches ImGui: the overlay is
 // a picture, the game keeps the keyboard and the mouse.
-#include "platform/imgui_overlay.h"
+#include "platform/gl_device.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -101,7 +101,7 @@ static void drawPreview(const OverlayPreview* preview, float w, float h)
     }
 }
 
-void imguiOverlayDraw(const Overlay* overlay, int width, int height)
+void glDrawOverlay(const Overlay* overlay, int width, int height)
 {
     ensureStarted();
     ImGuiIO& io = ImGui::GetIO();
@@ -139,7 +139,7 @@ void imguiOverlayDraw(const Overlay* overlay, int width, int height)
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void imguiOverlayStop()
+void glStopOverlay()
 {
     if (!started) {
         return;
