@@ -47,7 +47,9 @@ WEB_DEPS   ?= build-web-deps
 WEB_PORT   ?= 8080
 
 web: deps
-	sh tools/build-web.sh $(WEB_BUILD) $(BUILD) $(WEB_DEPS)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAIZE_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target content
+	sh tools/build-web.sh $(WEB_BUILD) $(BUILD)/data $(WEB_DEPS)
 
 web-serve: web
 	node tests/web/serve.js $(WEB_BUILD) $(WEB_PORT)

@@ -2,14 +2,24 @@
 # The browser build's tools and libraries: Emscripten from Debian, and zlib,
 # libpng and libjpeg-turbo built for WebAssembly from their Debian source
 # packages (Emscripten's own ports download from elsewhere, which fails here).
-# Usage: install-web-deps.sh PREFIX   (the libraries land in PREFIX; kept
-# between runs, so only the first build pays for them)
+# With --test, also what the browser test drives: Debian's chromium, and
+# playwright-core from npm (which downloads no browser of its own).
+# Usage: install-web-deps.sh [--test] PREFIX   (the libraries land in PREFIX;
+# kept between runs, so only the first build pays for them)
 set -e
-prefix=${1:?usage: install-web-deps.sh PREFIX}
+packages="emscripten node-acorn dpkg-dev"
+testing=0
+if [ "$1" = --test ]; then
+    testing=1
+    packages="$packages chromium"
+    shift
+fi
+prefix=$(realpath -m "${1:?usage: install-web-deps.sh [--test] PREFIX}")
 here=$(cd "$(dirname "$0")" && pwd)
+command -v npm >/dev/null || packages="$packages nodejs npm"
 
 missing=""
-for p in emscripten node-acorn dpkg-dev; do
+for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
@@ -23,6 +33,12 @@ if [ -n "$missing" ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends $missing
+fi
+
+playwright=1.49.1
+if [ $testing = 1 ] && [ ! -f "$prefix/node/node_modules/playwright-core/package.json" ]; then
+    mkdir -p "$prefix/node"
+    npm install --prefix "$prefix/node" --no-audit --no-fund --silent "playwright-core@$playwright"
 fi
 
 [ -f "$prefix/.done" ] && exit 0
