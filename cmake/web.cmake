@@ -46,7 +46,12 @@ add_custom_target(web_pack DEPENDS ${BAIZE_WEB_PACK}/.stamp)
 add_dependencies(baize web_pack)
 
 # The page and its script beside the program.
-add_custom_command(TARGET baize POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html
-            ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page.css
-            $<TARGET_FILE_DIR:baize>)
+set(BAIZE_WEB_PAGE_FILES index.html page.js page.css)
+set(BAIZE_WEB_PAGE_OUTPUTS)
+foreach(file ${BAIZE_WEB_PAGE_FILES})
+    add_custom_command(OUTPUT ${BAIZE_WEB_OUT}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${BAIZE_WEB_OUT}/${file}
+        DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+    list(APPEND BAIZE_WEB_PAGE_OUTPUTS ${BAIZE_WEB_OUT}/${file})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${BAIZE_WEB_PAGE_OUTPUTS})

@@ -16,7 +16,9 @@ EM_JS(void, webOverlayBegin, (int width, int height), {
     var g = c.getContext('2d');
     g.clearRect(0, 0, width, height);
     Module.baizeOverlay = g;
-    var scale = window.devicePixelRatio || 1;
+    // The help's longest line fits a phone held upright.
+    var scale = (window.devicePixelRatio || 1) * Math.min(1, width / (window.devicePixelRatio || 1) / 480);
+    Module.baizeOverlayScale = scale;
     g.font = Math.round(13 * scale) + 'px sans-serif';
     g.textBaseline = 'top';
     g.lineWidth = 1.5 * scale;
@@ -25,7 +27,7 @@ EM_JS(void, webOverlayPanel, (const char* text, float x, float y, float pivotX, 
     var g = Module.baizeOverlay;
     if (!g) return;
     var lines = UTF8ToString(text).split('\n');
-    var scale = window.devicePixelRatio || 1;
+    var scale = Module.baizeOverlayScale;
     var lineHeight = 16 * scale, pad = 6 * scale, width = 0;
     for (var i = 0; i < lines.length; i++) width = Math.max(width, g.measureText(lines[i]).width);
     var w = width + 2 * pad, h = lines.length * lineHeight + 2 * pad;

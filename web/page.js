@@ -7,6 +7,7 @@ var Module = (function () {
   var params = new URLSearchParams(location.search);
   var recordPath = '/session/record.txt';
   var playing = { game: null, table: null };
+  var sharing = false;  // a recording is made: the game can be shared
 
   function show(element, on) { element.hidden = !on; }
 
@@ -124,7 +125,7 @@ var Module = (function () {
     playing.game = params.get('game');
     playing.table = params.get('table');
     extra.push('--record', recordPath);
-    show(document.getElementById('bar'), true);
+    sharing = true;
     return Module.baizeStart(extra);
   }
 
@@ -136,7 +137,10 @@ var Module = (function () {
     baizeMessage: function (caption, text) { showMessage(caption, text); },
     baizeDownload: download,
     baizeShareLink: shareLink,
-    baizeDevice: function () { show(document.getElementById('loading'), false); },
+    baizeDevice: function () {
+      show(document.getElementById('loading'), false);
+      show(document.getElementById('bar'), sharing);
+    },
     baizeReady: function (hook) {
       if (hook) {
         show(document.getElementById('loading'), false);
