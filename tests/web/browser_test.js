@@ -99,7 +99,7 @@ function compareStates(a, b) {
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, viewport: { width: 640, height: 400 },
+    executablePath: chromiumPath, headless: true, viewport: { width: 640, height: 400 }, hasTouch: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
@@ -133,6 +133,26 @@ function compareStates(a, b) {
     const otherTable = await grab(page);
     const share = differingShare(cloth, otherTable);
     check(share > 0.05, `T gives another table (${(share * 100).toFixed(1)}% of pixels changed)`);
+
+    // The first click takes the mouse, which then turns the camera; a touch
+    // drag turns it too; Escape is left to the browser and ends no game.
+    await page.mouse.click(320, 200);
+    check(await page.evaluate(() => document.pointerLockElement === Module.canvas),
+          'the first click locks the pointer to the canvas');
+    await page.mouse.move(420, 200, { steps: 5 });
+    await waitFrames(page, 5);
+    const turned = await grab(page);
+    check(differingShare(otherTable, turned) > 0.05, 'the locked mouse turns the camera');
+    await page.keyboard.press('Escape');
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 300, y: 200, id: 1 }] });
+    for (let i = 1; i <= 5; i++) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 300 - 20 * i, y: 200, id: 1 }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFrames(page, 5);
+    check(differingShare(turned, await grab(page)) > 0.05, 'a finger dragged turns the camera');
+    check(await page.evaluate(() => Module.baizeRunning), 'Escape does not end the game');
 
     // A reload keeps the cloth: saved while playing, not only at a clean exit.
     await page.waitForFunction((first) => {
