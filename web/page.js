@@ -117,7 +117,8 @@ var Module = (function () {
       // A shared game: its frames replayed, then the table is left as it is.
       return unsqueeze(location.hash.slice(5)).then(function (text) {
         FS.writeFile('/session/shared.txt', text);
-        return Module.baizeStart(['--input', '/session/shared.txt']);
+        return Module.baizeStart(['--input', '/session/shared.txt', '--state', '/session/shared.json'])
+          .then(function () { return 'That was the shared game, replayed to its last frame.'; });
       }, function () {
         return showMessage('Baize', 'The shared link is damaged: it cannot be replayed.');
       });
@@ -147,9 +148,10 @@ var Module = (function () {
         window.baizeHookReady = true;
         return;
       }
-      start().then(function () {
+      start().then(function (note) {
         show(document.getElementById('bar'), false);
-        showMessage('Baize', 'The game has ended. Reload the page to play again.');
+        showMessage('Baize', (note ? note + ' ' : 'The game has ended. ') +
+                    'Reload the page to play again.');
       });
     },
     onAbort: function (what) { showMessage('Baize stopped', String(what)); },

@@ -6,6 +6,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { serve } = require('./serve.js');
 
@@ -66,9 +67,9 @@ async function waitFrames(page, count) {
   }), count);
 }
 
-function desktopState(game, input) {
+function desktopState(choices, input) {
   const out = path.join(os.tmpdir(), `baize-web-desktop-${process.pid}.json`);
-  execFileSync(desktopGame, ['--no-settings', '--headless', '--size', '160x120', '--game', game,
+  execFileSync(desktopGame, ['--no-settings', '--headless', '--size', '160x120', ...choices,
                              '--data', desktopData, '--draw-last', '--input', input,
                              '--state', out],
                { stdio: 'inherit',
@@ -166,6 +167,35 @@ function compareStates(a, b) {
           differingShare(reloaded, table) > 0.05,
           `the cloth chosen before the reload is back: ${pixel(reloaded, 0.3, 0.6)}`);
 
+    // A stroke shared as a link replays in a fresh page to the state the
+    // desktop build reaches from the same recording.
+    await page.mouse.click(320, 200);
+    await page.keyboard.down('KeyS');
+    await page.mouse.move(320, 100, { steps: 3 });
+    await page.keyboard.up('KeyS');
+    await waitFrames(page, 30);
+    const link = await page.evaluate(() => Module.baizeShareLink());
+    const shared = new URL(link);
+    const recording = zlib.inflateRawSync(Buffer.from(shared.hash.slice('#rec='.length), 'base64url'))
+      .toString('utf8');
+    check(/[+]S/.test(recording) && /-S/.test(recording), 'the link carries the stroke');
+    const viewer = await context.newPage();
+    viewer.on('pageerror', (e) => problems.push(e.message));
+    await viewer.goto(link);
+    await viewer.waitForFunction(() => !Module.baizeRunning && !document.getElementById('message').hidden,
+                                 null, { timeout: patience });
+    const replayed = JSON.parse(await viewer.evaluate(
+      () => FS.readFile('/session/shared.json', { encoding: 'utf8' })));
+    await viewer.close();
+    const recordingFile = path.join(os.tmpdir(), `baize-web-shared-${process.pid}.txt`);
+    fs.writeFileSync(recordingFile, recording);
+    const desktopReplay = desktopState(['--game', shared.searchParams.get('game'),
+                                        '--table', shared.searchParams.get('table')], recordingFile);
+    fs.unlinkSync(recordingFile);
+    const replay = compareStates(replayed, desktopReplay);
+    check(replay.same && replay.worst <= 1e-4 && replayed.sounds.strike > 0,
+          `the shared stroke replays as on the desktop (worst ${(replay.worst * 1000).toFixed(6)} mm)`);
+
     // A scripted break ends where the desktop build's does.
     await page.goto(`${base}?hook`);
     await page.waitForFunction(() => window.baizeHookReady === true, null, { timeout: patience });
@@ -173,7 +203,7 @@ function compareStates(a, b) {
     const webText = await page.evaluate((text) => Module.baizeRunScript(
       ['--game', '9', '--draw-last'], text), fs.readFileSync(input, 'utf8'));
     const web = JSON.parse(webText);
-    const desktop = desktopState('9', input);
+    const desktop = desktopState(['--game', '9'], input);
     const { worst, same } = compareStates(web, desktop);
     check(same, 'the break pots, rests and sounds as on the desktop');
     check(worst <= 1e-4, `balls within 0.1 mm of the desktop's (worst ${(worst * 1000).toFixed(6)} mm)`);
