@@ -32,13 +32,21 @@
     try { kept = localStorage.getItem(settingsKey); } catch (e) { /* storage off */ }
     if (kept) FS.writeFile(settingsFile, kept);
     // A screenshot the game saved leaves the page as a download.
+    // (Reading it back closes it again: that close is not a new picture.)
     var close = FS.close;
+    var handing = false;
     FS.close = function (stream) {
       var path = stream.path;
       close(stream);
-      if (path && path.indexOf(picturesDir + '/') === 0 && /\.png$/.test(path)) {
-        var bytes = FS.readFile(path);
-        FS.unlink(path);
+      if (!handing && path && path.indexOf(picturesDir + '/') === 0 && /\.png$/.test(path)) {
+        handing = true;
+        var bytes;
+        try {
+          bytes = FS.readFile(path);
+          FS.unlink(path);
+        } finally {
+          handing = false;
+        }
         if (Module.baizeDownload) Module.baizeDownload(path.slice(picturesDir.length + 1), bytes);
       }
     };

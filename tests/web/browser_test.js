@@ -155,6 +155,15 @@ function compareStates(a, b) {
     check(differingShare(turned, await grab(page)) > 0.05, 'a finger dragged turns the camera');
     check(await page.evaluate(() => Module.baizeRunning), 'Escape does not end the game');
 
+    // F12 saves the frame as a download.
+    const downloading = page.waitForEvent('download', { timeout: patience });
+    await page.keyboard.press('F12');
+    const picture = await downloading;
+    const saved = await picture.path();
+    const head = saved ? fs.readFileSync(saved).subarray(0, 8).toString('hex') : '';
+    check(/^baize-.*\.png$/.test(picture.suggestedFilename()) && head === '89504e470d0a1a0a',
+          `F12 downloads a PNG picture (${picture.suggestedFilename()})`);
+
     // A reload keeps the cloth: saved while playing, not only at a clean exit.
     await page.waitForFunction((first) => {
       const m = /^cloth=(\d+)$/m.exec(localStorage.getItem('baize.settings') || '');
