@@ -65,9 +65,9 @@ done
 
 build() {  # name source-dir cmake-options...
     name=$1; src=$2; shift 2
-    emcmake cmake -S "$src" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -Wno-dev -S "$src" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >/dev/null
+        -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >/dev/null 2>&1
     cmake --build "$work/build-$name" -j "$(nproc)" >/dev/null
     cmake --install "$work/build-$name" >/dev/null
 }

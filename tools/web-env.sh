@@ -3,9 +3,12 @@
 # Debian's module folder, so point it there.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export EMSDK_PYTHON=/usr/bin/python3
-# Emscripten builds its system libraries once into this cache.
-export EM_CACHE=${EM_CACHE:-$HOME/.cache/baize-emscripten}
-if [ ! -d "$EM_CACHE" ]; then
-    mkdir -p "$EM_CACHE"
-    cp -r /usr/share/emscripten/cache/. "$EM_CACHE"/
+# Debian ships the system libraries prebuilt in its cache; only a user who
+# cannot write there (the cache's lock file) needs a copy of their own.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+    export EM_CACHE=$HOME/.cache/baize-emscripten
+    if [ ! -d "$EM_CACHE" ]; then
+        mkdir -p "$EM_CACHE"
+        cp -r /usr/share/emscripten/cache/. "$EM_CACHE"/
+    fi
 fi
