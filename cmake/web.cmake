@@ -7,7 +7,8 @@ if(NOT EXISTS "${BAIZE_WEB_DATA}/tables")
     message(FATAL_ERROR "BAIZE_WEB_DATA must name a generated data directory")
 endif()
 
-file(GLOB BAIZE_PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web_*.cpp platform/gl_*.cpp)
+file(GLOB BAIZE_PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web_*.cpp platform/gl_*.cpp
+     platform/pad_*.cpp)
 add_library(baize_platform_web STATIC ${BAIZE_PLATFORM_WEB_SOURCES})
 target_link_libraries(baize_platform_web PUBLIC baize_formats)
 

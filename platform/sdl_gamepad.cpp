@@ -2,6 +2,7 @@
 // mode keys at a time (S over A over Z) and its sticks add counts to the
 // relative mouse sum, so the game sees nothing it does not already handle
 // and a recording of a pad session replays without the pad.
+#include "platform/pad_mapping.h"
 #include "platform/platform.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_internal.h"
@@ -12,102 +13,39 @@
 namespace {
 
 constexpr int maxPads = 4;
-constexpr float deadZone = 0.15f;
-constexpr float triggerDown = 0.5f;
-// Counts per frame at full deflection. The game scales counts by the frame
-// time, so a fixed count per frame is a fixed rate whatever the frame rate:
-// radians per second of camera turn, units per second of height, zoom and
-// cue height, and cue speed (which is also the stroke's strength).
-constexpr float yawGain = 2.0f;
-constexpr float heightGain = 1.5f;
-constexpr float zoomGain = 2.0f;
-constexpr float elevateGain = 1.0f;
-constexpr float strokeGain = 40.0f;
-
-enum ModeKey { modeNone, modeZoom, modeElevate, modeStroke };
-const int modeVirtualKey[] = {0, vkZ, vkA, vkS};
 
 // Lives from platformInit to platformShutdown.
 struct Gamepads {
     SDL_GameController* pads[maxPads];
     int subsystem;          // the game-controller subsystem is up
-    int mode;               // the ModeKey the pads hold
-    int keyboardHeld[4];    // per ModeKey: held on the keyboard
+    int mode;               // the PadMode the pads hold
+    int keyboardHeld[4];    // per PadMode: held on the keyboard
     float remainderX, remainderY;  // fractions of a count carried over
     int virtualIndex;       // device index of the virtual pad, -1 none
     SDL_Joystick* virtualJoystick;
 };
 
-Gamepads gamepads = {{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr};
+Gamepads gamepads = {{}, 0, padModeNone, {}, 0.0f, 0.0f, -1, nullptr};
 
-float axis(SDL_GameControllerAxis which)
+// Our axis and button numbers are SDL's.
+PadState readPads()
 {
-    float sum = 0.0f;
+    PadState state = {};
     for (SDL_GameController* pad : gamepads.pads) {
-        if (pad) {
-            sum += SDL_GameControllerGetAxis(pad, which) / 32767.0f;
+        if (!pad) {
+            continue;
+        }
+        for (int a = 0; a < padAxisCount; a++) {
+            state.axes[a] += SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)) /
+                             32767.0f;
+        }
+        for (int b = 0; b < padButtonCount; b++) {
+            state.buttons[b] |=
+                SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b));
         }
     }
-    return sum < -1.0f ? -1.0f : sum > 1.0f ? 1.0f : sum;
-}
-
-float stick(SDL_GameControllerAxis which)
-{
-    const float v = axis(which);
-    const float magnitude = std::fabs(v);
-    if (magnitude <= deadZone) {
-        return 0.0f;
-    }
-    return (v < 0.0f ? -1.0f : 1.0f) * (magnitude - deadZone) / (1.0f - deadZone);
-}
-
-int button(SDL_GameControllerButton which)
-{
-    for (SDL_GameController* pad : gamepads.pads) {
-        if (pad && SDL_GameControllerGetButton(pad, which)) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-int wantedMode()
-{
-    if (axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > triggerDown) {
-        return modeStroke;
-    }
-    if (button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
-        return modeElevate;
-    }
-    if (stick(SDL_CONTROLLER_AXIS_RIGHTY) != 0.0f) {
-        return modeZoom;
-    }
-    return modeNone;
-}
-
-int modeOfKey(int key)
-{
-    for (int m = modeZoom; m <= modeStroke; m++) {
-        if (modeVirtualKey[m] == key) {
-            return m;
-        }
-    }
-    return modeNone;
-}
-
-int keyOfButton(int which)
-{
-    switch (which) {
-    case SDL_CONTROLLER_BUTTON_BACK: return vkEscape;
-    case SDL_CONTROLLER_BUTTON_Y: return vkT;
-    case SDL_CONTROLLER_BUTTON_X: return vkC;
-    case SDL_CONTROLLER_BUTTON_B: return vkQ;
-    case SDL_CONTROLLER_BUTTON_A: return vkB;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return vkF1;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return vkF2;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return vkF3;
-    default: return 0;
-    }
+    padClamp(&state);
+    return state;
 }
 
 void openPad(int deviceIndex)
@@ -141,20 +79,11 @@ void closePad(SDL_JoystickID id)
     }
 }
 
-// Adds value * gain counts to *counts, carrying the fraction to the next frame.
-void addCounts(float value, float gain, float* remainder, int* counts)
-{
-    const float exact = value * gain + *remainder;
-    const float whole = std::trunc(exact);
-    *remainder = exact - whole;
-    *counts += static_cast<int>(whole);
-}
-
 }  // namespace
 
 void sdlGamepadInit()
 {
-    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr};
+    gamepads = Gamepads{{}, 0, padModeNone, {}, 0.0f, 0.0f, -1, nullptr};
     // SDL drops pad input while none of its windows has the keyboard focus,
     // and an off-screen window never gets it.
     if (sdlPlatform.headless) {
@@ -178,7 +107,7 @@ void sdlGamepadShutdown()
     if (gamepads.subsystem) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr};
+    gamepads = Gamepads{{}, 0, padModeNone, {}, 0.0f, 0.0f, -1, nullptr};
 }
 
 int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
@@ -192,7 +121,7 @@ int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
         return 0;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        const int key = keyOfButton(e->cbutton.button);
+        const int key = padKeyOfButton(e->cbutton.button);
         if (!key) {
             return 0;
         }
@@ -208,8 +137,8 @@ int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
 
 int sdlGamepadFilterKey(int key, int down)
 {
-    const int mode = modeOfKey(key);
-    if (mode == modeNone) {
+    const int mode = padModeOfKey(key);
+    if (mode == padModeNone) {
         return 1;
     }
     gamepads.keyboardHeld[mode] = down;
@@ -220,16 +149,17 @@ int sdlGamepadFilterKey(int key, int down)
 
 int sdlGamepadModeEvent(PlatformEvent* event)
 {
-    const int wanted = wantedMode();
+    const PadState pads = readPads();
+    const int wanted = padWantedMode(&pads);
     while (gamepads.mode != wanted) {
         int key = 0, down = 0, keyboard = 0;
-        if (gamepads.mode != modeNone) {
+        if (gamepads.mode != padModeNone) {
             // Let go of the old mode before taking the new one.
-            key = modeVirtualKey[gamepads.mode];
+            key = padModeKey(gamepads.mode);
             keyboard = gamepads.keyboardHeld[gamepads.mode];
-            gamepads.mode = modeNone;
+            gamepads.mode = padModeNone;
         } else {
-            key = modeVirtualKey[wanted];
+            key = padModeKey(wanted);
             keyboard = gamepads.keyboardHeld[wanted];
             gamepads.mode = wanted;
             down = 1;
@@ -250,30 +180,8 @@ int sdlGamepadModeEvent(PlatformEvent* event)
 
 void sdlGamepadAddMotion(int* dx, int* dy)
 {
-    float x = 0.0f, y = 0.0f;
-    float yGain = 0.0f;
-    switch (gamepads.mode) {
-    case modeStroke:
-        y = stick(SDL_CONTROLLER_AXIS_RIGHTY);
-        yGain = strokeGain;
-        break;
-    case modeElevate:
-        y = static_cast<float>(button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) -
-                               button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
-        yGain = elevateGain;
-        break;
-    case modeZoom:
-        y = stick(SDL_CONTROLLER_AXIS_RIGHTY);
-        yGain = zoomGain;
-        break;
-    default:
-        x = stick(SDL_CONTROLLER_AXIS_LEFTX);
-        y = stick(SDL_CONTROLLER_AXIS_LEFTY);
-        yGain = heightGain;
-        break;
-    }
-    addCounts(x, yawGain, &gamepads.remainderX, dx);
-    addCounts(y, yGain, &gamepads.remainderY, dy);
+    const PadState pads = readPads();
+    padAddMotion(&pads, gamepads.mode, &gamepads.remainderX, &gamepads.remainderY, dx, dy);
 }
 
 int platformAttachVirtualPad(char* error, size_t errorSize)

@@ -106,6 +106,15 @@ function compareStates(a, b) {
            '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
   const problems = [];
+  // A gamepad of the test's own, seen through the Gamepad API.
+  await context.addInitScript(() => {
+    window.testPad = { buttons: new Array(17).fill(false), axes: [0, 0, 0, 0] };
+    navigator.getGamepads = () => [{
+      connected: true, mapping: 'standard', index: 0, id: 'test pad', timestamp: performance.now(),
+      axes: window.testPad.axes.slice(),
+      buttons: window.testPad.buttons.map((down) => ({ pressed: down, value: down ? 1 : 0 })),
+    }];
+  });
   const page = context.pages()[0] || await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   page.on('pageerror', (e) => problems.push(e.message));
@@ -135,6 +144,14 @@ function compareStates(a, b) {
     const share = differingShare(cloth, otherTable);
     check(share > 0.05, `T gives another table (${(share * 100).toFixed(1)}% of pixels changed)`);
 
+    // A gamepad's Y switches the table as T does.
+    await page.evaluate(() => { window.testPad.buttons[3] = true; });
+    await waitFrames(page, 3);
+    await page.evaluate(() => { window.testPad.buttons[3] = false; });
+    await waitFrames(page, 5);
+    const padTable = await grab(page);
+    check(differingShare(otherTable, padTable) > 0.05, 'the gamepad\'s Y gives another table');
+
     // The first click takes the mouse, which then turns the camera; a touch
     // drag turns it too; Escape is left to the browser and ends no game.
     await page.mouse.click(320, 200);
@@ -143,7 +160,7 @@ function compareStates(a, b) {
     await page.mouse.move(420, 200, { steps: 5 });
     await waitFrames(page, 5);
     const turned = await grab(page);
-    check(differingShare(otherTable, turned) > 0.05, 'the locked mouse turns the camera');
+    check(differingShare(padTable, turned) > 0.05, 'the locked mouse turns the camera');
     await page.keyboard.press('Escape');
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 300, y: 200, id: 1 }] });
