@@ -11,6 +11,10 @@ if ! command -v chromium >/dev/null 2>&1; then
     echo "SKIP: no chromium installed: the browser test needs it (sh tools/install-web-deps.sh --test DIR)"
     exit 77
 fi
+if ! command -v node >/dev/null 2>&1; then
+    echo "SKIP: no node installed: the browser test is driven from it"
+    exit 77
+fi
 if ! command -v emcc >/dev/null 2>&1; then
     echo "SKIP: no Emscripten installed: the browser build needs it (sh tools/install-web-deps.sh --test DIR)"
     exit 77
