@@ -157,6 +157,9 @@ function compareStates(a, b) {
     await page.mouse.click(320, 200);
     check(await page.evaluate(() => document.pointerLockElement === Module.canvas),
           'the first click locks the pointer to the canvas');
+    check(await page.evaluate(() => typeof AL !== 'undefined' && AL.currentCtx &&
+                                    AL.currentCtx.audioCtx.state === 'running'),
+          'the sound is running after the first click');
     await page.mouse.move(420, 200, { steps: 5 });
     await waitFrames(page, 5);
     const turned = await grab(page);
