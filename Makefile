@@ -7,7 +7,7 @@ PKG_BUILD  ?= build-pkg
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: play test build deps bench soak screenshots clean package package-test
+.PHONY: play test build deps bench soak screenshots clean package package-test web web-serve
 
 deps:
 	@sh tools/install-deps.sh
@@ -38,7 +38,21 @@ soak: deps
 	./build-bench/tests/baize_soak build-bench/data $(SOAK_FRAMES)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz $(PKG_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz $(PKG_BUILD) $(WEB_BUILD)
+
+# The browser version: a static folder to put on any web server. Its
+# Emscripten and libraries are installed on first use only.
+WEB_BUILD  ?= build-web
+WEB_DEPS   ?= build-web-deps
+WEB_PORT   ?= 8080
+
+web: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAIZE_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target content
+	sh tools/build-web.sh $(WEB_BUILD) $(BUILD)/data $(WEB_DEPS)
+
+web-serve: web
+	node tests/web/serve.js $(WEB_BUILD) $(WEB_PORT)
 
 # The README's pictures, made by the game itself.
 screenshots: build

@@ -1,7 +1,6 @@
 // The graphics device over OpenGL 3.3 core: the states, light, transforms,
 // materials and draws of the original fixed-function device.
 #include "platform/gl_device.h"
-#include "platform/imgui_overlay.h"
 
 #include "common/status.h"
 
@@ -65,6 +64,16 @@ static SubsetBounds subsetBounds(const MeshData* data, const MeshSubset& s)
     return SubsetBounds{center, static_cast<float>(radius), half};
 }
 
+// WebGL has no polygon mode: wire frame draws filled there.
+static void setPolygonFill(int fill)
+{
+#ifdef __EMSCRIPTEN__
+    (void)fill;
+#else
+    glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
+#endif
+}
+
 static float channel(uint32_t argb, int shift)
 {
     return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
@@ -72,7 +81,7 @@ static float channel(uint32_t argb, int shift)
 
 class GlDevice : public GraphicsDevice {
 public:
-    GlDevice(SDL_Window* window, int width, int height) : window(window), width(width), height(height) {}
+    GlDevice(void* surface, int width, int height) : surface(surface), width(width), height(height) {}
     ~GlDevice() override;
     int start(char* error, size_t errorSize);
 
@@ -99,11 +108,12 @@ public:
     int drawOverlay(const Overlay* overlay) override;
     void setFrameCapture(int on) override;
     int readFrame(Image* out) override;
+    void resize(int newWidth, int newHeight);
 
 private:
     void usePixelProgram();
     int outsideView(const SubsetBounds& bounds);
-    SDL_Window* window;
+    void* surface;
     int width, height;  // back buffer, pixels
     GlProgram lighting = {};
     GlProgram pixel = {};
@@ -192,7 +202,7 @@ int GlDevice::start(char* error, size_t errorSize)
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    setPolygonFill(1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
@@ -207,7 +217,7 @@ int GlDevice::start(char* error, size_t errorSize)
 
 GlDevice::~GlDevice()
 {
-    imguiOverlayStop();
+    glStopOverlay();
     if (previousFrame) {
         glDeleteSync(previousFrame);
     }
@@ -338,10 +348,8 @@ int GlDevice::setRenderState(int state, uint32_t value)
         }
         return 0;
     case renderStateFillMode:
-        if (value == fillWireframe) {
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        } else if (value == fillSolid) {
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (value == fillWireframe || value == fillSolid) {
+            setPolygonFill(value == fillSolid);
         }
         return 0;
     case renderStateZWriteEnable:
@@ -425,7 +433,11 @@ int GlDevice::lightEnable(int index, int enable)
 int GlDevice::clear(uint32_t argb, float depth, uint32_t)
 {
     glClearColor(channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(depth);
+#else
     glClearDepth(depth);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return 0;
@@ -457,12 +469,14 @@ int GlDevice::present()
     // overlap of one frame's drawing with the next one's preparation. So at
     // most one frame is left in flight.
     glFlush();
-    SDL_GL_SwapWindow(window);
+    glSwapSurface(surface);
+#ifndef __EMSCRIPTEN__
     if (previousFrame) {
         glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u);
         glDeleteSync(previousFrame);
     }
     previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
     return 0;
 }
 
@@ -721,8 +735,8 @@ int GlDevice::drawOverlay(const Overlay* overlay)
     if (!overlayHasContent(overlay)) {
         return 0;
     }
-    // ImGui puts back every GL state it changes.
-    imguiOverlayDraw(overlay, width, height);
+    // The overlay puts back every GL state it changes.
+    glDrawOverlay(overlay, width, height);
     return 0;
 }
 
@@ -738,6 +752,26 @@ void GlDevice::setFrameCapture(int on)
     }
 }
 
+void GlDevice::resize(int newWidth, int newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0 || (newWidth == width && newHeight == height)) {
+        return;
+    }
+    width = newWidth;
+    height = newHeight;
+    glViewport(0, 0, width, height);
+    captured = 0;
+    if (!frame.rgba.empty()) {
+        frame.rgba.clear();
+        setFrameCapture(capture);
+    }
+}
+
+void glResizeDevice(GraphicsDevice* device, int width, int height)
+{
+    static_cast<GlDevice*>(device)->resize(width, height);
+}
+
 int GlDevice::readFrame(Image* out)
 {
     if (!captured) {
@@ -747,7 +781,7 @@ int GlDevice::readFrame(Image* out)
     return 0;
 }
 
-GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* error,
+GraphicsDevice* glCreateDevice(void* surface, int width, int height, char* error,
                                size_t errorSize)
 {
     if (width <= 0 || height <= 0) {
@@ -755,7 +789,7 @@ GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* 
                       width, height);
         return nullptr;
     }
-    GlDevice* device = new GlDevice(window, width, height);
+    GlDevice* device = new GlDevice(surface, width, height);
     if (device->start(error, errorSize) != 0) {
         delete device;
         return nullptr;

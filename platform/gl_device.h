@@ -1,11 +1,14 @@
-// The OpenGL 3.3 graphics device. Private to platform/.
+// The OpenGL 3.3 graphics device, also on WebGL2. Private to platform/.
 #pragma once
 
 #include <cstddef>
 
-#include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include "platform/device.h"
 
@@ -28,7 +31,17 @@ struct GlProgram {
 int glBuildLightingProgram(GlProgram* out, char* error, size_t errorSize);
 int glBuildPixelProgram(GlProgram* out, char* error, size_t errorSize);
 
-// Makes the device on the current context of window; width and height are
-// the back buffer's. Null on failure, with the reason in error.
-GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* error,
+// Makes the device on the current context of surface (what glSwapSurface
+// shows); width and height are the back buffer's. Null on failure, with the
+// reason in error.
+GraphicsDevice* glCreateDevice(void* surface, int width, int height, char* error,
                                size_t errorSize);
+// Follows a back buffer that changed size (a browser page resized).
+void glResizeDevice(GraphicsDevice* device, int width, int height);
+
+// Shows the frame drawn: each platform's own.
+void glSwapSurface(void* surface);
+// Draws the overlay over the frame just drawn; each platform's own.
+void glDrawOverlay(const Overlay* overlay, int width, int height);
+// Frees what glDrawOverlay made; the context must still be current.
+void glStopOverlay();

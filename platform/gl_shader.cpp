@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-static const char* const vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 inPosition;
+static const char* const vertexSource = R"(layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
 
@@ -52,8 +51,7 @@ void main()
 }
 )";
 
-static const char* const fragmentSource = R"(#version 330 core
-in vec4 litColor;
+static const char* const fragmentSource = R"(in vec4 litColor;
 in vec2 uv;
 uniform int textured;
 uniform sampler2D sampler;
@@ -65,8 +63,7 @@ void main()
 }
 )";
 
-static const char* const pixelVertexSource = R"(#version 330 core
-layout(location = 0) in vec3 inPosition;
+static const char* const pixelVertexSource = R"(layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
 
@@ -92,8 +89,7 @@ void main()
 }
 )";
 
-static const char* const pixelFragmentSource = R"(#version 330 core
-in vec3 worldPosition;
+static const char* const pixelFragmentSource = R"(in vec3 worldPosition;
 in vec3 worldNormal;
 in vec3 eyePosition;
 in vec2 uv;
@@ -157,10 +153,19 @@ void main()
 }
 )";
 
+// One source for desktop GL and WebGL2: only the version line and the
+// fragment shader's default precision differ.
+#ifdef __EMSCRIPTEN__
+static const char* const versionLine = "#version 300 es\nprecision highp float;\n";
+#else
+static const char* const versionLine = "#version 330 core\n";
+#endif
+
 static GLuint compileShader(GLenum kind, const char* source, char* error, size_t errorSize)
 {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[2] = {versionLine, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

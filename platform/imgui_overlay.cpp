@@ -2,7 +2,7 @@
 // started the first time there is something to draw, so a game that never
 // shows an overlay never touches it. No input reaches ImGui: the overlay is
 // a picture, the game keeps the keyboard and the mouse.
-#include "platform/imgui_overlay.h"
+#include "platform/gl_device.h"
 #include "platform/imgui_tip_diagram.h"
 
 #include <imgui.h>
@@ -102,7 +102,7 @@ static void drawPreview(const OverlayPreview* preview, float w, float h)
     }
 }
 
-void imguiOverlayDraw(const Overlay* overlay, int width, int height)
+void glDrawOverlay(const Overlay* overlay, int width, int height)
 {
     ensureStarted();
     ImGuiIO& io = ImGui::GetIO();
@@ -141,7 +141,7 @@ void imguiOverlayDraw(const Overlay* overlay, int width, int height)
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void imguiOverlayStop()
+void glStopOverlay()
 {
     if (!started) {
         return;

@@ -2,6 +2,7 @@
 // mode keys at a time (S over E over A over Z) and its sticks add counts to the
 // relative mouse sum, so the game sees nothing it does not already handle
 // and a recording of a pad session replays without the pad.
+#include "platform/pad_mapping.h"
 #include "platform/platform.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_internal.h"
@@ -12,115 +13,40 @@
 namespace {
 
 constexpr int maxPads = 4;
-constexpr float deadZone = 0.15f;
-constexpr float triggerDown = 0.5f;
-// Counts per frame at full deflection. The game scales counts by the frame
-// time, so a fixed count per frame is a fixed rate whatever the frame rate:
-// radians per second of camera turn, units per second of height, zoom and
-// cue height, and cue speed (which is also the stroke's strength).
-constexpr float yawGain = 2.0f;
-constexpr float heightGain = 1.5f;
-constexpr float zoomGain = 2.0f;
-constexpr float elevateGain = 1.0f;
-constexpr float strokeGain = 40.0f;
-constexpr float tipGain = 2.0f;
-// Counts per second at full deflection when a count is a fixed step: about
-// the same turns, rises and strokes per second as the counts per frame above.
-constexpr float steadyYawGain = 1300.0f;
-constexpr float steadyHeightGain = 750.0f;
-constexpr float steadyZoomGain = 650.0f;
-constexpr float steadyElevateGain = 500.0f;
-constexpr float steadyStrokeGain = 15000.0f;
-constexpr float steadyTipGain = 120.0f;
-
-enum ModeKey { modeNone, modeZoom, modeElevate, modeStroke, modeTip, modeCount };
-const int modeVirtualKey[] = {0, vkZ, vkA, vkS, vkE};
 
 // Lives from platformInit to platformShutdown.
 struct Gamepads {
     SDL_GameController* pads[maxPads];
     int subsystem;          // the game-controller subsystem is up
-    int mode;               // the ModeKey the pads hold
-    int keyboardHeld[modeCount];  // per ModeKey: held on the keyboard
+    int mode;               // the PadMode the pads hold
+    int keyboardHeld[padModeCount];  // per PadMode: held on the keyboard
     float remainderX, remainderY;  // fractions of a count carried over
     int virtualIndex;       // device index of the virtual pad, -1 none
     SDL_Joystick* virtualJoystick;
     float readingSeconds;   // 0: counts per reading, else the reading's length
 };
 
-Gamepads gamepads = {{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
+Gamepads gamepads = {{}, 0, padModeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
 
-float axis(SDL_GameControllerAxis which)
+// Our axis and button numbers are SDL's.
+PadState readPads()
 {
-    float sum = 0.0f;
+    PadState state = {};
     for (SDL_GameController* pad : gamepads.pads) {
-        if (pad) {
-            sum += SDL_GameControllerGetAxis(pad, which) / 32767.0f;
+        if (!pad) {
+            continue;
+        }
+        for (int a = 0; a < padAxisCount; a++) {
+            state.axes[a] += SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)) /
+                             32767.0f;
+        }
+        for (int b = 0; b < padButtonCount; b++) {
+            state.buttons[b] |=
+                SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b));
         }
     }
-    return sum < -1.0f ? -1.0f : sum > 1.0f ? 1.0f : sum;
-}
-
-float stick(SDL_GameControllerAxis which)
-{
-    const float v = axis(which);
-    const float magnitude = std::fabs(v);
-    if (magnitude <= deadZone) {
-        return 0.0f;
-    }
-    return (v < 0.0f ? -1.0f : 1.0f) * (magnitude - deadZone) / (1.0f - deadZone);
-}
-
-int button(SDL_GameControllerButton which)
-{
-    for (SDL_GameController* pad : gamepads.pads) {
-        if (pad && SDL_GameControllerGetButton(pad, which)) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-int wantedMode()
-{
-    if (axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > triggerDown) {
-        return modeStroke;
-    }
-    if (axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > triggerDown) {
-        return modeTip;
-    }
-    if (button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
-        return modeElevate;
-    }
-    if (stick(SDL_CONTROLLER_AXIS_RIGHTY) != 0.0f) {
-        return modeZoom;
-    }
-    return modeNone;
-}
-
-int modeOfKey(int key)
-{
-    for (int m = modeZoom; m < modeCount; m++) {
-        if (modeVirtualKey[m] == key) {
-            return m;
-        }
-    }
-    return modeNone;
-}
-
-int keyOfButton(int which)
-{
-    switch (which) {
-    case SDL_CONTROLLER_BUTTON_BACK: return vkEscape;
-    case SDL_CONTROLLER_BUTTON_Y: return vkT;
-    case SDL_CONTROLLER_BUTTON_X: return vkC;
-    case SDL_CONTROLLER_BUTTON_B: return vkQ;
-    case SDL_CONTROLLER_BUTTON_A: return vkB;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return vkF1;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return vkF2;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return vkF3;
-    default: return 0;
-    }
+    padClamp(&state);
+    return state;
 }
 
 void openPad(int deviceIndex)
@@ -154,20 +80,11 @@ void closePad(SDL_JoystickID id)
     }
 }
 
-// Adds value * gain counts to *counts, carrying the fraction to the next frame.
-void addCounts(float value, float gain, float* remainder, int* counts)
-{
-    const float exact = value * gain + *remainder;
-    const float whole = std::trunc(exact);
-    *remainder = exact - whole;
-    *counts += static_cast<int>(whole);
-}
-
 }  // namespace
 
 void sdlGamepadInit()
 {
-    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
+    gamepads = Gamepads{{}, 0, padModeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
     // SDL drops pad input while none of its windows has the keyboard focus,
     // and an off-screen window never gets it.
     if (sdlPlatform.headless) {
@@ -191,7 +108,7 @@ void sdlGamepadShutdown()
     if (gamepads.subsystem) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
+    gamepads = Gamepads{{}, 0, padModeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
 }
 
 int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
@@ -205,7 +122,7 @@ int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
         return 0;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        const int key = keyOfButton(e->cbutton.button);
+        const int key = padKeyOfButton(e->cbutton.button);
         if (!key) {
             return 0;
         }
@@ -221,8 +138,8 @@ int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
 
 int sdlGamepadFilterKey(int key, int down)
 {
-    const int mode = modeOfKey(key);
-    if (mode == modeNone) {
+    const int mode = padModeOfKey(key);
+    if (mode == padModeNone) {
         return 1;
     }
     gamepads.keyboardHeld[mode] = down;
@@ -233,16 +150,17 @@ int sdlGamepadFilterKey(int key, int down)
 
 int sdlGamepadModeEvent(PlatformEvent* event)
 {
-    const int wanted = wantedMode();
+    const PadState pads = readPads();
+    const int wanted = padWantedMode(&pads);
     while (gamepads.mode != wanted) {
         int key = 0, down = 0, keyboard = 0;
-        if (gamepads.mode != modeNone) {
+        if (gamepads.mode != padModeNone) {
             // Let go of the old mode before taking the new one.
-            key = modeVirtualKey[gamepads.mode];
+            key = padModeKey(gamepads.mode);
             keyboard = gamepads.keyboardHeld[gamepads.mode];
-            gamepads.mode = modeNone;
+            gamepads.mode = padModeNone;
         } else {
-            key = modeVirtualKey[wanted];
+            key = padModeKey(wanted);
             keyboard = gamepads.keyboardHeld[wanted];
             gamepads.mode = wanted;
             down = 1;
@@ -268,38 +186,9 @@ void platformSetPadReadingSeconds(float seconds)
 
 void sdlGamepadAddMotion(int* dx, int* dy)
 {
-    const int steady = gamepads.readingSeconds > 0.0f;
-    const float per = steady ? gamepads.readingSeconds : 1.0f;
-    float x = 0.0f, y = 0.0f;
-    float xGain = steady ? steadyYawGain : yawGain;
-    float yGain = 0.0f;
-    switch (gamepads.mode) {
-    case modeStroke:
-        y = stick(SDL_CONTROLLER_AXIS_RIGHTY);
-        yGain = steady ? steadyStrokeGain : strokeGain;
-        break;
-    case modeElevate:
-        y = static_cast<float>(button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) -
-                               button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
-        yGain = steady ? steadyElevateGain : elevateGain;
-        break;
-    case modeZoom:
-        y = stick(SDL_CONTROLLER_AXIS_RIGHTY);
-        yGain = steady ? steadyZoomGain : zoomGain;
-        break;
-    case modeTip:
-        x = stick(SDL_CONTROLLER_AXIS_LEFTX);
-        y = stick(SDL_CONTROLLER_AXIS_LEFTY);
-        xGain = yGain = steady ? steadyTipGain : tipGain;
-        break;
-    default:
-        x = stick(SDL_CONTROLLER_AXIS_LEFTX);
-        y = stick(SDL_CONTROLLER_AXIS_LEFTY);
-        yGain = steady ? steadyHeightGain : heightGain;
-        break;
-    }
-    addCounts(x, xGain * per, &gamepads.remainderX, dx);
-    addCounts(y, yGain * per, &gamepads.remainderY, dy);
+    const PadState pads = readPads();
+    padAddMotion(&pads, gamepads.mode, gamepads.readingSeconds, &gamepads.remainderX,
+                 &gamepads.remainderY, dx, dy);
 }
 
 int platformAttachVirtualPad(char* error, size_t errorSize)

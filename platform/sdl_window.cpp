@@ -226,3 +226,8 @@ void platformReleaseDevice(GraphicsDevice* device)
         }
     }
 }
+
+void glSwapSurface(void* surface)
+{
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface));
+}

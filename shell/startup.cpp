@@ -288,7 +288,7 @@ static void startAssists()
     helpShown |= options.assistHelp;
 }
 
-static void saveRememberedSettings()
+void saveRememberedSettings()
 {
     char path[maxPathLength];
     if (settingsInUse && settingsPath(path, sizeof path) == 0) {

@@ -5,3 +5,5 @@
 int runGame();
 // Releases everything start-up created, each object once, only if it exists.
 void releaseAll();
+// Writes the remembered settings as they are now (nothing when not in use).
+void saveRememberedSettings();

@@ -1,0 +1,71 @@
+// The settings dialog as a form on the page around the canvas: HTML reads
+// and takes taps on a phone as well as clicks on a desktop, at the page's
+// own text size, where a dialog drawn into the canvas would be tiny on one
+// and blurry on the other.
+#include "platform/dialog.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+// choices: screen, game, table, aim preview, look. 1 Play, 0 Quit,
+// 2 Instructions (the form stays up).
+// clang-format off
+EM_ASYNC_JS(int, webDialogJs, (const char* title, int* choices), {
+    if (!Module.baizeDialog) {
+        return -1;
+    }
+    var values = [];
+    for (var i = 0; i < 5; i++) {
+        values.push(HEAP32[(choices >> 2) + i]);
+    }
+    var result = await Module.baizeDialog(UTF8ToString(title), values);
+    for (var j = 0; j < 5; j++) {
+        HEAP32[(choices >> 2) + j] = result.values[j];
+    }
+    return result.outcome;
+});
+EM_JS(void, webDialogMessageJs, (const char* caption, const char* text), {
+    if (Module.baizeMessage) {
+        Module.baizeMessage(UTF8ToString(caption), UTF8ToString(text), 0);
+    }
+});
+// clang-format on
+
+int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameChoice,
+                              DialogExtras* extras, void (*onInstructions)(), char* error,
+                              unsigned errorSize)
+{
+    const int game = *gameChoice;
+    int choices[5] = {*screenChoice, game == 1007 || game == 1008 || game == 1010 ? game : 1008,
+                      extras ? extras->table : 0, extras ? extras->aimPreview : 0,
+                      extras ? extras->look : 1};
+    for (;;) {
+        const int outcome = webDialogJs(title, choices);
+        if (outcome < 0) {
+            std::snprintf(error, errorSize, "the page has no settings form");
+            return dialogQuit;
+        }
+        if (outcome == 2) {
+            if (onInstructions) {
+                onInstructions();
+            }
+            continue;
+        }
+        if (outcome == dialogPlay) {
+            *screenChoice = choices[0];
+            *gameChoice = choices[1];
+            if (extras) {
+                extras->table = choices[2] >= 0 && choices[2] <= 2 ? choices[2] : 0;
+                extras->aimPreview = choices[3] ? 1 : 0;
+                extras->look = choices[4] ? 1 : 0;
+            }
+        }
+        return outcome == dialogPlay ? dialogPlay : dialogQuit;
+    }
+}
+
+void platformDialogMessageBox(const char* caption, const char* text)
+{
+    webDialogMessageJs(caption, text);
+}

@@ -1,0 +1,40 @@
+// State shared by the browser files of the platform layer. Private to platform/.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include "platform/platform.h"
+
+class GraphicsDevice;
+
+// Lives from platformInit to platformShutdown.
+struct WebPlatform {
+    int initialised;
+    int windowMade;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
+    GraphicsDevice* device;
+    int width, height;     // back buffer, pixels
+    int relativeMouse;     // pointer lock asked for
+    double mouseDx, mouseDy;  // motion summed since the last reading, CSS pixels
+};
+
+extern WebPlatform webPlatform;
+
+// The canvas the game draws on.
+constexpr const char* webCanvas = "#canvas";
+
+// Queues an event for platformPollEvent; the oldest is dropped when full.
+void webQueueEvent(const PlatformEvent& event);
+// Starts listening to the page's keyboard, mouse, touch and focus.
+void webListen();
+void webStopListening();
+// The virtual-key code of a KeyboardEvent.code, 0 for keys the game ignores.
+int webVirtualKey(const char* code);
+// Polls the browser's gamepads into events and stick motion.
+void webPollGamepads();
+// Waits for the browser's next animation frame (the page keeps running).
+void webWaitAnimationFrame();
+// Clears the overlay canvas when the frame drawn had no overlay.
+void webOverlayEndFrame();
+// The canvas's size on the page times the device pixel ratio.
+void webCanvasPixels(int* width, int* height);
