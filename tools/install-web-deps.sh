@@ -47,11 +47,21 @@ fi
 work="$prefix/src"
 lists="$prefix/apt-lists"
 mkdir -p "$work" "$lists/partial"
-# A private source list: the machine's own apt set-up is left as it is.
-cat > "$prefix/sources.list" <<LIST
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-LIST
-apt_src="-o Dir::Etc::SourceList=$prefix/sources.list -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists=$lists"
+# A private source list: the source twins of the machine's own Debian
+# sources, so the machine's apt set-up is left as it is. The security
+# suite is left out: its newer sources are not always there to fetch.
+parts="$prefix/apt-sources"
+mkdir -p "$parts"
+rm -f "$parts"/*
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && awk 'BEGIN { RS = ""; ORS = "\n\n" } !/Suites:[^\n]*-security/' "$f" |
+        sed 's/^Types:.*/Types: deb-src/' > "$parts/$(basename "$f")"
+done
+: > "$prefix/sources.list"
+if [ -f /etc/apt/sources.list ]; then
+    sed -n '/-security/!s/^deb /deb-src /p' /etc/apt/sources.list > "$prefix/sources.list"
+fi
+apt_src="-o Dir::Etc::SourceList=$prefix/sources.list -o Dir::Etc::SourceParts=$parts -o Dir::State::Lists=$lists"
 # shellcheck disable=SC2086
 apt-get -q $apt_src update
 # The versions Debian bookworm ships, checked against the archive's signatures.
