@@ -21,6 +21,7 @@ struct SubsetBounds {
 // The handles behind the opaque GpuMesh and GpuTexture pointers.
 struct GlMesh {
     GLuint vao, vbo, ibo;
+    GLuint colorVbo;  // 0 for a mesh without vertex colours
     std::vector<MeshSubset> subsets;
     std::vector<SubsetBounds> bounds;  // one per subset
 };
@@ -183,6 +184,10 @@ int GlDevice::start(char* error, size_t errorSize)
     glBindSampler(0, sampler);
     glActiveTexture(GL_TEXTURE0);
 
+    // Meshes without vertex colours read this: a negative alpha sends the
+    // shaders to the material's diffuse colour.
+    glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, -1.0f);
+
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -215,6 +220,7 @@ GlDevice::~GlDevice()
         glDeleteVertexArrays(1, &mesh->vao);
         glDeleteBuffers(1, &mesh->vbo);
         glDeleteBuffers(1, &mesh->ibo);
+        glDeleteBuffers(1, &mesh->colorVbo);
         delete mesh;
     }
     for (GlTexture* texture : textures) {
@@ -601,6 +607,14 @@ int GlDevice::createMesh(const MeshData* data, GpuMesh** out)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    if (data->colors.size() == vertexCount) {
+        glGenBuffers(1, &mesh->colorVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->colorVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Color4)),
+                     data->colors.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color4), nullptr);
+    }
     glBindVertexArray(0);
     boundVertexArray = 0;
     if (glGetError() != GL_NO_ERROR) {
@@ -689,6 +703,7 @@ void GlDevice::releaseMesh(GpuMesh* gpuMesh)
             glDeleteVertexArrays(1, &mesh->vao);
             glDeleteBuffers(1, &mesh->vbo);
             glDeleteBuffers(1, &mesh->ibo);
+            glDeleteBuffers(1, &mesh->colorVbo);
             delete mesh;
             meshes[i] = meshes.back();
             meshes.pop_back();

@@ -8,6 +8,7 @@ static const char* const vertexSource = R"(#version 330 core
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
+layout(location = 3) in vec4 inColor;
 
 uniform mat4 world;
 uniform mat4 view;
@@ -30,6 +31,9 @@ void main()
 {
     vec4 worldPosition = world * vec4(inPosition, 1.0);
     vec3 normal = normalize(mat3(world) * inNormal);
+    // Vertex colours, where the mesh has them, light in place of the
+    // material's diffuse colour.
+    vec4 diffuse = inColor.a < 0.0 ? materialDiffuse : inColor;
     vec3 color = materialEmissive.rgb + globalAmbient * materialAmbient.rgb;
     if (lightOn != 0) {
         vec3 toLight = lightPosition - worldPosition.xyz;
@@ -40,11 +44,11 @@ void main()
             float attenuation = d > 0.0 ? 1.0 / d : 1.0;
             vec3 direction = distance > 0.0 ? toLight / distance : vec3(0.0);
             float lambert = max(dot(normal, direction), 0.0);
-            color += attenuation * (materialDiffuse.rgb * lightDiffuse * lambert
+            color += attenuation * (diffuse.rgb * lightDiffuse * lambert
                                     + materialAmbient.rgb * lightAmbient);
         }
     }
-    litColor = vec4(clamp(color, 0.0, 1.0), materialDiffuse.a);
+    litColor = vec4(clamp(color, 0.0, 1.0), diffuse.a);
     uv = inUv;
     gl_Position = projection * view * worldPosition;
     // The projection maps depth to [0, 1]; GL clips to [-1, 1].
@@ -69,11 +73,14 @@ static const char* const pixelVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
+layout(location = 3) in vec4 inColor;
 
 uniform mat4 world;
 uniform mat4 view;
 uniform mat4 projection;
+uniform vec4 materialDiffuse;
 
+out vec4 diffuse;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec3 eyePosition;
@@ -82,6 +89,7 @@ out vec2 uv;
 void main()
 {
     vec4 p = world * vec4(inPosition, 1.0);
+    diffuse = inColor.a < 0.0 ? materialDiffuse : inColor;
     worldPosition = p.xyz;
     worldNormal = mat3(world) * inNormal;
     // The view matrix is a rotation and a translation: its inverse is cheap.
@@ -93,6 +101,7 @@ void main()
 )";
 
 static const char* const pixelFragmentSource = R"(#version 330 core
+in vec4 diffuse;
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec3 eyePosition;
@@ -130,7 +139,7 @@ void main()
             float attenuation = d > 0.0 ? 1.0 / d : 1.0;
             vec3 direction = distance > 0.0 ? toLight / distance : vec3(0.0);
             float lambert = max(dot(normal, direction), 0.0);
-            color += attenuation * (materialDiffuse.rgb * lightDiffuse * lambert
+            color += attenuation * (diffuse.rgb * lightDiffuse * lambert
                                     + materialAmbient.rgb * lightAmbient);
             if (lambert > 0.0 && materialPower > 0.0) {
                 vec3 halfway = normalize(direction + toEye);
@@ -139,7 +148,7 @@ void main()
             }
         }
     }
-    vec4 base = vec4(clamp(color, 0.0, 1.0), materialDiffuse.a);
+    vec4 base = vec4(clamp(color, 0.0, 1.0), diffuse.a);
     if (textured != 0) {
         base *= texture(sampler, uv);
     }
