@@ -73,7 +73,8 @@ static float channel(uint32_t argb, int shift)
 
 class GlDevice : public GraphicsDevice {
 public:
-    GlDevice(SDL_Window* window, int width, int height) : window(window), width(width), height(height) {}
+    GlDevice(SDL_Window* window, int width, int height, int samples)
+        : window(window), width(width), height(height), samplesAsked(samples) {}
     ~GlDevice() override;
     int start(char* error, size_t errorSize);
 
@@ -106,6 +107,8 @@ private:
     int outsideView(const SubsetBounds& bounds);
     SDL_Window* window;
     int width, height;  // back buffer, pixels
+    int samplesAsked;
+    GlMultisample multisample = {};  // drawn into, resolved at present, when anti-aliasing
     GlProgram lighting = {};
     GlProgram pixel = {};
     // What the lighting program holds, for the per-pixel one to copy.
@@ -184,6 +187,11 @@ int GlDevice::start(char* error, size_t errorSize)
     glBindSampler(0, sampler);
     glActiveTexture(GL_TEXTURE0);
 
+    if (samplesAsked > 1) {
+        // Without the target the frame is drawn without anti-aliasing.
+        glMultisampleCreate(&multisample, samplesAsked, width, height);
+    }
+
     // Meshes without vertex colours read this: a negative alpha sends the
     // shaders to the material's diffuse colour.
     glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, -1.0f);
@@ -213,6 +221,9 @@ int GlDevice::start(char* error, size_t errorSize)
 GlDevice::~GlDevice()
 {
     imguiOverlayStop();
+    if (multisample.framebuffer) {
+        glMultisampleRelease(&multisample);
+    }
     if (previousFrame) {
         glDeleteSync(previousFrame);
     }
@@ -439,6 +450,9 @@ int GlDevice::clear(uint32_t argb, float depth, uint32_t)
 
 int GlDevice::present()
 {
+    if (multisample.framebuffer) {
+        glMultisampleResolve(&multisample, width, height);
+    }
     if (capture) {
         const size_t rowBytes = static_cast<size_t>(width) * 4;
         glReadBuffer(GL_BACK);
@@ -469,6 +483,9 @@ int GlDevice::present()
         glDeleteSync(previousFrame);
     }
     previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (multisample.framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
+    }
     return 0;
 }
 
@@ -762,15 +779,15 @@ int GlDevice::readFrame(Image* out)
     return 0;
 }
 
-GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* error,
-                               size_t errorSize)
+GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, int samples,
+                               char* error, size_t errorSize)
 {
     if (width <= 0 || height <= 0) {
         std::snprintf(error, errorSize, "cannot create the graphics device: back buffer %d x %d",
                       width, height);
         return nullptr;
     }
-    GlDevice* device = new GlDevice(window, width, height);
+    GlDevice* device = new GlDevice(window, width, height, samples);
     if (device->start(error, errorSize) != 0) {
         delete device;
         return nullptr;

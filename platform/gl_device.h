@@ -28,7 +28,20 @@ struct GlProgram {
 int glBuildLightingProgram(GlProgram* out, char* error, size_t errorSize);
 int glBuildPixelProgram(GlProgram* out, char* error, size_t errorSize);
 
+// A multisampled colour and depth target the size of the back buffer.
+struct GlMultisample {
+    GLuint framebuffer, color, depth;  // 0 when there is none
+    int samples;
+};
+// Leaves the target bound. 0, or -1 with nothing made when the driver
+// cannot give two samples or more.
+int glMultisampleCreate(GlMultisample* target, int samples, int width, int height);
+// Averages the samples into the default framebuffer and binds that.
+void glMultisampleResolve(const GlMultisample* target, int width, int height);
+void glMultisampleRelease(GlMultisample* target);
+
 // Makes the device on the current context of window; width and height are
-// the back buffer's. Null on failure, with the reason in error.
-GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, char* error,
-                               size_t errorSize);
+// the back buffer's, samples the anti-aliasing asked for (0 or 1: none).
+// Null on failure, with the reason in error.
+GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, int samples,
+                               char* error, size_t errorSize);

@@ -1,4 +1,5 @@
-# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room FILE.png
+# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room FILE.png,
+# or python3 probe.py smooth PLAIN.png ANTIALIASED.png
 import struct, sys, zlib
 def load(path):
     data = open(path, "rb").read()
@@ -48,6 +49,23 @@ if mode == "table":
 elif mode == "cloth":
     r, g, b = pixel(img, 0.3, 0.6)
     assert r > g + 30, "the C key did not give the red cloth: %s" % ((r, g, b),)
+elif mode == "smooth":
+    # Where the plain picture steps sharply from one pixel to the next, the
+    # anti-aliased one blends: most of those pixels change.
+    other = load(sys.argv[3])
+    w, h, rows = img
+    def luma(r, x, y):
+        p = r[y][x * 4:x * 4 + 3]
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+    edges = changed = 0
+    for y in range(h - 1):
+        for x in range(w - 1):
+            l = luma(rows, x, y)
+            if max(abs(l - luma(rows, x + 1, y)), abs(l - luma(rows, x, y + 1))) > 40:
+                edges += 1
+                changed += rows[y][x * 4:x * 4 + 3] != other[2][y][x * 4:x * 4 + 3]
+    assert edges > 100, "too few edges to judge: %d" % edges
+    assert changed > 0.5 * edges, "only %d of %d edge pixels smoothed" % (changed, edges)
 elif mode in ("pool", "room"):
     # Mean light (Rec. 601 luma) of a patch, against cloth texture grain.
     def light(fx, fy, size=0.02):
