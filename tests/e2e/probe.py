@@ -1,4 +1,4 @@
-# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room FILE.png,
+# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room|mouth FILE.png,
 # or python3 probe.py smooth PLAIN.png ANTIALIASED.png
 import struct, sys, zlib
 def load(path):
@@ -49,6 +49,17 @@ if mode == "table":
 elif mode == "cloth":
     r, g, b = pixel(img, 0.3, 0.6)
     assert r > g + 30, "the C key did not give the red cloth: %s" % ((r, g, b),)
+elif mode == "mouth":
+    # Lowest camera, the cue ball rolling into a corner pocket: beside the
+    # ball the pocket's lit liner shows, not a black block.
+    w, h, rows = img
+    dark = total = 0
+    for y in range(int(0.49 * h), int(0.52 * h) + 1):
+        for x in list(range(int(0.45 * w), int(0.47 * w) + 1)) + list(range(int(0.525 * w), int(0.535 * w) + 1)):
+            r, g, b = rows[y][x * 4:x * 4 + 3]
+            total += 1
+            dark += 0.299 * r + 0.587 * g + 0.114 * b < 25
+    assert dark < 0.3 * total, "%d of %d pixels of the pocket mouth black" % (dark, total)
 elif mode == "smooth":
     # Where the plain picture steps sharply from one pixel to the next, the
     # anti-aliased one blends: most of those pixels change.
