@@ -73,8 +73,8 @@ static float channel(uint32_t argb, int shift)
 
 class GlDevice : public GraphicsDevice {
 public:
-    GlDevice(SDL_Window* window, int width, int height, int samples)
-        : window(window), width(width), height(height), samplesAsked(samples) {}
+    GlDevice(SDL_Window* window, int width, int height, const GlAntialias& antialias)
+        : window(window), width(width), height(height), antialias(antialias) {}
     ~GlDevice() override;
     int start(char* error, size_t errorSize);
 
@@ -107,8 +107,10 @@ private:
     int outsideView(const SubsetBounds& bounds);
     SDL_Window* window;
     int width, height;  // back buffer, pixels
-    int samplesAsked;
+    GlAntialias antialias;
     GlMultisample multisample = {};  // drawn into, resolved at present, when anti-aliasing
+    GlEdgeSmooth edgeSmooth = {};    // drawn or resolved into, smoothed at present
+    void bindDrawTarget();
     GlProgram lighting = {};
     GlProgram pixel = {};
     // What the lighting program holds, for the per-pixel one to copy.
@@ -187,10 +189,15 @@ int GlDevice::start(char* error, size_t errorSize)
     glBindSampler(0, sampler);
     glActiveTexture(GL_TEXTURE0);
 
-    if (samplesAsked > 1) {
-        // Without the target the frame is drawn without anti-aliasing.
-        glMultisampleCreate(&multisample, samplesAsked, width, height);
+    // Without a target the frame is drawn without that smoothing.
+    if (antialias.edgeSmoothing) {
+        glEdgeSmoothCreate(&edgeSmooth, width, height);
+        glUseProgram(lighting.program);
     }
+    if (antialias.samples > 1) {
+        glMultisampleCreate(&multisample, antialias.samples, width, height);
+    }
+    bindDrawTarget();
 
     // Meshes without vertex colours read this: a negative alpha sends the
     // shaders to the material's diffuse colour.
@@ -223,6 +230,9 @@ GlDevice::~GlDevice()
     imguiOverlayStop();
     if (multisample.framebuffer) {
         glMultisampleRelease(&multisample);
+    }
+    if (edgeSmooth.framebuffer) {
+        glEdgeSmoothRelease(&edgeSmooth);
     }
     if (previousFrame) {
         glDeleteSync(previousFrame);
@@ -448,10 +458,23 @@ int GlDevice::clear(uint32_t argb, float depth, uint32_t)
     return 0;
 }
 
+void GlDevice::bindDrawTarget()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer ? multisample.framebuffer
+                                                              : edgeSmooth.framebuffer);
+}
+
 int GlDevice::present()
 {
     if (multisample.framebuffer) {
-        glMultisampleResolve(&multisample, width, height);
+        glMultisampleResolve(&multisample, edgeSmooth.framebuffer, width, height);
+    }
+    if (edgeSmooth.framebuffer) {
+        glEdgeSmoothApply(&edgeSmooth);
+        glUseProgram(lighting.program);
+        glBindVertexArray(boundVertexArray);
+        glBindSampler(0, sampler);
+        glBindTexture(GL_TEXTURE_2D, boundTexture);
     }
     if (capture) {
         const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -483,9 +506,7 @@ int GlDevice::present()
         glDeleteSync(previousFrame);
     }
     previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (multisample.framebuffer) {
-        glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer);
-    }
+    bindDrawTarget();
     return 0;
 }
 
@@ -779,15 +800,16 @@ int GlDevice::readFrame(Image* out)
     return 0;
 }
 
-GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, int samples,
-                               char* error, size_t errorSize)
+GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height,
+                               const GlAntialias* antialias, char* error, size_t errorSize)
 {
     if (width <= 0 || height <= 0) {
         std::snprintf(error, errorSize, "cannot create the graphics device: back buffer %d x %d",
                       width, height);
         return nullptr;
     }
-    GlDevice* device = new GlDevice(window, width, height, samples);
+    GlDevice* device =
+        new GlDevice(window, width, height, antialias ? *antialias : GlAntialias{});
     if (device->start(error, errorSize) != 0) {
         delete device;
         return nullptr;

@@ -36,12 +36,32 @@ struct GlMultisample {
 // Leaves the target bound. 0, or -1 with nothing made when the driver
 // cannot give two samples or more.
 int glMultisampleCreate(GlMultisample* target, int samples, int width, int height);
-// Averages the samples into the default framebuffer and binds that.
-void glMultisampleResolve(const GlMultisample* target, int width, int height);
+// Averages the samples into framebuffer (0: the default one) and binds that.
+void glMultisampleResolve(const GlMultisample* target, GLuint framebuffer, int width, int height);
 void glMultisampleRelease(GlMultisample* target);
 
+// The edge smoothing pass: the frame is drawn into color, then smoothed
+// into the default framebuffer.
+struct GlEdgeSmooth {
+    GLuint framebuffer, color, depth;  // 0 when there is none
+    GLuint program, vertexArray;
+};
+// Leaves the framebuffer bound. 0, or -1 with nothing made.
+int glEdgeSmoothCreate(GlEdgeSmooth* pass, int width, int height);
+// Draws into the default framebuffer and leaves it bound; puts back the
+// depth test, culling, blending and fill mode, not the program, vertex
+// array, sampler or texture.
+void glEdgeSmoothApply(const GlEdgeSmooth* pass);
+void glEdgeSmoothRelease(GlEdgeSmooth* pass);
+
+// How the device smooths edges: samples per pixel (0 or 1: none) and the
+// full-screen pass on or off.
+struct GlAntialias {
+    int samples;
+    int edgeSmoothing;
+};
+
 // Makes the device on the current context of window; width and height are
-// the back buffer's, samples the anti-aliasing asked for (0 or 1: none).
-// Null on failure, with the reason in error.
-GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height, int samples,
-                               char* error, size_t errorSize);
+// the back buffer's. Null on failure, with the reason in error.
+GraphicsDevice* glCreateDevice(SDL_Window* window, int width, int height,
+                               const GlAntialias* antialias, char* error, size_t errorSize);

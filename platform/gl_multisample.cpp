@@ -37,12 +37,12 @@ int glMultisampleCreate(GlMultisample* target, int samples, int width, int heigh
     return 0;
 }
 
-void glMultisampleResolve(const GlMultisample* target, int width, int height)
+void glMultisampleResolve(const GlMultisample* target, GLuint framebuffer, int width, int height)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target->framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void glMultisampleRelease(GlMultisample* target)

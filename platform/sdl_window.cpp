@@ -5,11 +5,16 @@
 
 #include <cstdio>
 
-static int multisampleSamples = 0;
+static GlAntialias antialias = {};
 
 void platformSetMultisample(int samples)
 {
-    multisampleSamples = samples > 1 ? samples : 0;
+    antialias.samples = samples > 1 ? samples : 0;
+}
+
+void platformSetEdgeSmoothing(int on)
+{
+    antialias.edgeSmoothing = on ? 1 : 0;
 }
 
 void sdlSetGlAttributes()
@@ -190,7 +195,7 @@ GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int full
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     GraphicsDevice* device =
-        glCreateDevice(window, width, height, multisampleSamples, error, errorSize);
+        glCreateDevice(window, width, height, &antialias, error, errorSize);
     if (!device) {
         SDL_GL_DeleteContext(context);
         return nullptr;
