@@ -26,6 +26,9 @@ struct GlProgram {
 // plus a highlight of the lamp and a faint reflection of the room). 0, or
 // negative with the GL log in error.
 int glBuildLightingProgram(GlProgram* out, char* error, size_t errorSize);
+// Compiles and links two shaders; 0 with the GL log in error on failure.
+GLuint glLinkShaders(const char* vertexText, const char* fragmentText, char* error,
+                    size_t errorSize);
 int glBuildPixelProgram(GlProgram* out, char* error, size_t errorSize);
 
 // A multisampled colour and depth target the size of the back buffer.

@@ -4,8 +4,6 @@
 // a handful more on edges only.
 #include "platform/gl_device.h"
 
-#include <cstdio>
-
 static const char* const smoothVertexSource = R"(#version 330 core
 void main()
 {
@@ -57,39 +55,12 @@ void main()
 }
 )";
 
-static GLuint compile(GLenum kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 int glEdgeSmoothCreate(GlEdgeSmooth* pass, int width, int height)
 {
     *pass = GlEdgeSmooth{};
-    const GLuint vertex = compile(GL_VERTEX_SHADER, smoothVertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, smoothFragmentSource);
-    if (vertex && fragment) {
-        pass->program = glCreateProgram();
-        glAttachShader(pass->program, vertex);
-        glAttachShader(pass->program, fragment);
-        glLinkProgram(pass->program);
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    if (pass->program) {
-        glGetProgramiv(pass->program, GL_LINK_STATUS, &linked);
-    }
-    if (!linked) {
-        glEdgeSmoothRelease(pass);
+    char error[512];
+    pass->program = glLinkShaders(smoothVertexSource, smoothFragmentSource, error, sizeof error);
+    if (!pass->program) {
         return -1;
     }
     glUseProgram(pass->program);

@@ -184,8 +184,8 @@ static GLuint compileShader(GLenum kind, const char* source, char* error, size_t
     return shader;
 }
 
-static GLuint linkProgram(const char* vertexText, const char* fragmentText, char* error,
-                          size_t errorSize)
+GLuint glLinkShaders(const char* vertexText, const char* fragmentText, char* error,
+                    size_t errorSize)
 {
     const GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexText, error, errorSize);
     if (!vertex) {
@@ -218,7 +218,7 @@ static int buildProgram(const char* vertexText, const char* fragmentText, GlProg
                         char* error, size_t errorSize)
 {
     *out = GlProgram{};
-    const GLuint program = linkProgram(vertexText, fragmentText, error, errorSize);
+    const GLuint program = glLinkShaders(vertexText, fragmentText, error, errorSize);
     if (!program) {
         return -1;
     }
