@@ -65,7 +65,8 @@ screenshots: build
 		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
 			--table 0 --frames 3 --screenshot docs/side-start-$$look.png || exit 1; \
 		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
-			--table 0 --input tests/e2e/inputs/break60.txt --screenshot docs/side-break-$$look.png || exit 1; \
+			--table 0 --draw-last --input tests/e2e/inputs/break60.txt \
+			--screenshot docs/side-break-$$look.png || exit 1; \
 		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
 			--table 0 --input tests/e2e/inputs/corner_pocket_low.txt \
 			--screenshot docs/side-corner-$$look.png || exit 1; \
