@@ -75,6 +75,19 @@ screenshots: build
 		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game snooker --table 2 \
 			--look $$look --frames 3 --screenshot docs/look-$$look.png || exit 1; \
 	done
+	for look in classic enhanced; do \
+		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
+			--table 0 --frames 3 --screenshot docs/side-start-$$look.png || exit 1; \
+		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
+			--table 0 --draw-last --input tests/e2e/inputs/break60.txt \
+			--screenshot docs/side-break-$$look.png || exit 1; \
+		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
+			--table 0 --input tests/e2e/inputs/corner_pocket_low.txt \
+			--screenshot docs/side-corner-$$look.png || exit 1; \
+		./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --look $$look --game 9 \
+			--table 1 --input tests/e2e/inputs/side_pocket.txt --screenshot docs/side-pocket-$$look.png \
+			|| exit 1; \
+	done
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
 		--input tests/e2e/inputs/aim_preview.txt --screenshot docs/aim-preview.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \

@@ -48,6 +48,9 @@ struct MeshData {
     std::vector<uint32_t> indices;  // triangle list, clockwise front faces
     std::vector<MeshSubset> subsets;
     std::vector<MaterialEntry> materials;  // same count as subsets
+    // Empty, or one per vertex: the file's vertex colours, which light in
+    // place of the material's diffuse colour (the device's default source).
+    std::vector<Color4> colors;
 };
 
 // Reads the .x file at path. Returns 0, or E_FAIL with a message naming the

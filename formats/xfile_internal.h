@@ -92,6 +92,7 @@ struct XMeshPart {
     std::vector<Vec3> normals;
     std::vector<uint32_t> normalIndices;  // parallel to faceIndices; empty without normals
     std::vector<float> uvs;              // two per position; empty without coordinates
+    std::vector<Color4> colors;          // one per position; empty without MeshVertexColors
     std::vector<uint32_t> faceMaterials;  // one per face; empty without a material list
     std::vector<MaterialEntry> materials;
 };

@@ -64,13 +64,14 @@ struct Triangle {
 // Appends the vertices of one mesh: one per distinct (position, normal)
 // pair, texture coordinates following the position. cornerVertex gets the
 // output vertex of every face corner.
-static void addVertices(const XMeshPart* mesh, const Mat4* world, MeshData* out,
+static void addVertices(const XMeshPart* mesh, const Mat4* world, bool withColors, MeshData* out,
                         std::vector<uint32_t>* cornerVertex)
 {
     const uint32_t none = 0xffffffffu;
     const uint32_t base = static_cast<uint32_t>(out->vertices.size());
     const bool hasNormals = !mesh->normalIndices.empty();
     const bool hasUvs = !mesh->uvs.empty();
+    const bool hasColors = !mesh->colors.empty();
     std::vector<uint32_t> firstAt(mesh->positions.size(), none);  // chain head per position
     std::vector<uint32_t> nextSame;                               // chain link per new vertex
     std::vector<Vec3> sourceNormal;                               // before the transform
@@ -97,6 +98,10 @@ static void addVertices(const XMeshPart* mesh, const Mat4* world, MeshData* out,
                 v.u = hasUvs ? mesh->uvs[2 * static_cast<size_t>(p)] : 0.0f;
                 v.v = hasUvs ? mesh->uvs[2 * static_cast<size_t>(p) + 1] : 0.0f;
                 out->vertices.push_back(v);
+                if (withColors) {
+                    out->colors.push_back(hasColors ? mesh->colors[p]
+                                                    : Color4{1.0f, 1.0f, 1.0f, 1.0f});
+                }
             }
             (*cornerVertex)[k] = base + found;
         }
@@ -109,6 +114,7 @@ bool xBuildMesh(const XScene* scene, MeshData* out)
     out->indices.clear();
     out->subsets.clear();
     out->materials.clear();
+    out->colors.clear();
 
     std::vector<Mat4> world(scene->frames.size());
     for (size_t i = 0; i < scene->frames.size(); i++) {
@@ -122,6 +128,11 @@ bool xBuildMesh(const XScene* scene, MeshData* out)
     Mat4 identity;
     matIdentity(&identity);
 
+    // One coloured mesh gives the merged mesh colours; the others light white.
+    bool withColors = false;
+    for (const XMeshPart& mesh : scene->meshes) {
+        withColors = withColors || !mesh.colors.empty();
+    }
     std::vector<Triangle> triangles;
     std::vector<uint32_t> cornerVertex;
     int64_t defaultSlot = -1;  // one default material shared by every mesh without a list
@@ -145,7 +156,7 @@ bool xBuildMesh(const XScene* scene, MeshData* out)
             materialBase = static_cast<uint32_t>(defaultSlot);
         }
         const Mat4* m = mesh.frame < 0 ? &identity : &world[static_cast<size_t>(mesh.frame)];
-        addVertices(&mesh, m, out, &cornerVertex);
+        addVertices(&mesh, m, withColors, out, &cornerVertex);
         for (uint32_t f = 0; f < faces; f++) {
             const uint32_t material =
                 materialBase + (mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f]);

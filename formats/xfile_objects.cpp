@@ -342,6 +342,30 @@ static bool parseTextureCoords(XLexer* lx, XMeshPart* mesh)
     return finishObject(lx);
 }
 
+// Vertices the list leaves out keep opaque white.
+static bool parseVertexColors(XLexer* lx, XMeshPart* mesh)
+{
+    uint32_t count;
+    if (!readCount(lx, &count, 5, "vertex colour")) {
+        return false;
+    }
+    mesh->colors.assign(mesh->positions.size(), Color4{1.0f, 1.0f, 1.0f, 1.0f});
+    for (uint32_t i = 0; i < count; i++) {
+        uint32_t index;
+        float c[4];
+        if (!xReadUint(lx, &index) || !readFloats(lx, c, 4)) {
+            return false;
+        }
+        if (index >= mesh->positions.size()) {
+            xFail(lx, "vertex colour index %u out of range (%zu vertices)", index,
+                  mesh->positions.size());
+            return false;
+        }
+        mesh->colors[index] = Color4{c[0], c[1], c[2], c[3]};
+    }
+    return finishObject(lx);
+}
+
 static bool parseMaterialList(XLexer* lx, XScene* scene, XMeshPart* mesh)
 {
     uint32_t materialCount, indexCount;
@@ -470,6 +494,10 @@ static bool parseMesh(XLexer* lx, XScene* scene, int frame)
             }
         } else if (isWord(&token, "MeshMaterialList")) {
             if (!readObjectHead(lx, &name) || !parseMaterialList(lx, scene, &mesh)) {
+                return false;
+            }
+        } else if (isWord(&token, "MeshVertexColors")) {
+            if (!readObjectHead(lx, &name) || !parseVertexColors(lx, &mesh)) {
                 return false;
             }
         } else if (!skipObject(lx)) {

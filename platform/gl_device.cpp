@@ -20,6 +20,7 @@ struct SubsetBounds {
 // The handles behind the opaque GpuMesh and GpuTexture pointers.
 struct GlMesh {
     GLuint vao, vbo, ibo;
+    GLuint colorVbo;  // 0 for a mesh without vertex colours
     std::vector<MeshSubset> subsets;
     std::vector<SubsetBounds> bounds;  // one per subset
 };
@@ -81,7 +82,8 @@ static float channel(uint32_t argb, int shift)
 
 class GlDevice : public GraphicsDevice {
 public:
-    GlDevice(void* surface, int width, int height) : surface(surface), width(width), height(height) {}
+    GlDevice(void* surface, int width, int height, const GlAntialias& antialias)
+        : surface(surface), width(width), height(height), antialias(antialias) {}
     ~GlDevice() override;
     int start(char* error, size_t errorSize);
 
@@ -115,6 +117,10 @@ private:
     int outsideView(const SubsetBounds& bounds);
     void* surface;
     int width, height;  // back buffer, pixels
+    GlAntialias antialias;
+    GlMultisample multisample = {};  // drawn into, resolved at present, when anti-aliasing
+    GlEdgeSmooth edgeSmooth = {};    // drawn or resolved into, smoothed at present
+    void bindDrawTarget();
     GlProgram lighting = {};
     GlProgram pixel = {};
     // What the lighting program holds, for the per-pixel one to copy.
@@ -193,6 +199,20 @@ int GlDevice::start(char* error, size_t errorSize)
     glBindSampler(0, sampler);
     glActiveTexture(GL_TEXTURE0);
 
+    // Without a target the frame is drawn without that smoothing.
+    if (antialias.edgeSmoothing) {
+        glEdgeSmoothCreate(&edgeSmooth, width, height);
+        glUseProgram(lighting.program);
+    }
+    if (antialias.samples > 1) {
+        glMultisampleCreate(&multisample, antialias.samples, width, height);
+    }
+    bindDrawTarget();
+
+    // Meshes without vertex colours read this: a negative alpha sends the
+    // shaders to the material's diffuse colour.
+    glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, -1.0f);
+
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -218,6 +238,12 @@ int GlDevice::start(char* error, size_t errorSize)
 GlDevice::~GlDevice()
 {
     glStopOverlay();
+    if (multisample.framebuffer) {
+        glMultisampleRelease(&multisample);
+    }
+    if (edgeSmooth.framebuffer) {
+        glEdgeSmoothRelease(&edgeSmooth);
+    }
     if (previousFrame) {
         glDeleteSync(previousFrame);
     }
@@ -225,6 +251,7 @@ GlDevice::~GlDevice()
         glDeleteVertexArrays(1, &mesh->vao);
         glDeleteBuffers(1, &mesh->vbo);
         glDeleteBuffers(1, &mesh->ibo);
+        glDeleteBuffers(1, &mesh->colorVbo);
         delete mesh;
     }
     for (GlTexture* texture : textures) {
@@ -443,8 +470,24 @@ int GlDevice::clear(uint32_t argb, float depth, uint32_t)
     return 0;
 }
 
+void GlDevice::bindDrawTarget()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, multisample.framebuffer ? multisample.framebuffer
+                                                              : edgeSmooth.framebuffer);
+}
+
 int GlDevice::present()
 {
+    if (multisample.framebuffer) {
+        glMultisampleResolve(&multisample, edgeSmooth.framebuffer, width, height);
+    }
+    if (edgeSmooth.framebuffer) {
+        glEdgeSmoothApply(&edgeSmooth);
+        glUseProgram(lighting.program);
+        glBindVertexArray(boundVertexArray);
+        glBindSampler(0, sampler);
+        glBindTexture(GL_TEXTURE_2D, boundTexture);
+    }
     if (capture) {
         const size_t rowBytes = static_cast<size_t>(width) * 4;
         glReadBuffer(GL_BACK);
@@ -477,6 +520,7 @@ int GlDevice::present()
     }
     previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
+    bindDrawTarget();
     return 0;
 }
 
@@ -615,6 +659,14 @@ int GlDevice::createMesh(const MeshData* data, GpuMesh** out)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    if (data->colors.size() == vertexCount) {
+        glGenBuffers(1, &mesh->colorVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->colorVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Color4)),
+                     data->colors.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color4), nullptr);
+    }
     glBindVertexArray(0);
     boundVertexArray = 0;
     if (glGetError() != GL_NO_ERROR) {
@@ -703,6 +755,7 @@ void GlDevice::releaseMesh(GpuMesh* gpuMesh)
             glDeleteVertexArrays(1, &mesh->vao);
             glDeleteBuffers(1, &mesh->vbo);
             glDeleteBuffers(1, &mesh->ibo);
+            glDeleteBuffers(1, &mesh->colorVbo);
             delete mesh;
             meshes[i] = meshes.back();
             meshes.pop_back();
@@ -759,6 +812,17 @@ void GlDevice::resize(int newWidth, int newHeight)
     }
     width = newWidth;
     height = newHeight;
+    // The smoothing targets follow the back buffer.
+    if (multisample.framebuffer) {
+        glMultisampleRelease(&multisample);
+        glMultisampleCreate(&multisample, antialias.samples, width, height);
+    }
+    if (edgeSmooth.framebuffer) {
+        glEdgeSmoothRelease(&edgeSmooth);
+        glEdgeSmoothCreate(&edgeSmooth, width, height);
+        glUseProgram(lighting.program);
+    }
+    bindDrawTarget();
     glViewport(0, 0, width, height);
     captured = 0;
     if (!frame.rgba.empty()) {
@@ -781,15 +845,16 @@ int GlDevice::readFrame(Image* out)
     return 0;
 }
 
-GraphicsDevice* glCreateDevice(void* surface, int width, int height, char* error,
-                               size_t errorSize)
+GraphicsDevice* glCreateDevice(void* surface, int width, int height,
+                               const GlAntialias* antialias, char* error, size_t errorSize)
 {
     if (width <= 0 || height <= 0) {
         std::snprintf(error, errorSize, "cannot create the graphics device: back buffer %d x %d",
                       width, height);
         return nullptr;
     }
-    GlDevice* device = new GlDevice(surface, width, height);
+    GlDevice* device =
+        new GlDevice(surface, width, height, antialias ? *antialias : GlAntialias{});
     if (device->start(error, errorSize) != 0) {
         delete device;
         return nullptr;

@@ -7,6 +7,7 @@
 static const char* const vertexSource = R"(layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
+layout(location = 3) in vec4 inColor;
 
 uniform mat4 world;
 uniform mat4 view;
@@ -29,6 +30,9 @@ void main()
 {
     vec4 worldPosition = world * vec4(inPosition, 1.0);
     vec3 normal = normalize(mat3(world) * inNormal);
+    // Vertex colours, where the mesh has them, light in place of the
+    // material's diffuse colour.
+    vec4 diffuse = inColor.a < 0.0 ? materialDiffuse : inColor;
     vec3 color = materialEmissive.rgb + globalAmbient * materialAmbient.rgb;
     if (lightOn != 0) {
         vec3 toLight = lightPosition - worldPosition.xyz;
@@ -39,11 +43,11 @@ void main()
             float attenuation = d > 0.0 ? 1.0 / d : 1.0;
             vec3 direction = distance > 0.0 ? toLight / distance : vec3(0.0);
             float lambert = max(dot(normal, direction), 0.0);
-            color += attenuation * (materialDiffuse.rgb * lightDiffuse * lambert
+            color += attenuation * (diffuse.rgb * lightDiffuse * lambert
                                     + materialAmbient.rgb * lightAmbient);
         }
     }
-    litColor = vec4(clamp(color, 0.0, 1.0), materialDiffuse.a);
+    litColor = vec4(clamp(color, 0.0, 1.0), diffuse.a);
     uv = inUv;
     gl_Position = projection * view * worldPosition;
     // The projection maps depth to [0, 1]; GL clips to [-1, 1].
@@ -66,11 +70,14 @@ void main()
 static const char* const pixelVertexSource = R"(layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
+layout(location = 3) in vec4 inColor;
 
 uniform mat4 world;
 uniform mat4 view;
 uniform mat4 projection;
+uniform vec4 materialDiffuse;
 
+out vec4 diffuse;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec3 eyePosition;
@@ -79,6 +86,7 @@ out vec2 uv;
 void main()
 {
     vec4 p = world * vec4(inPosition, 1.0);
+    diffuse = inColor.a < 0.0 ? materialDiffuse : inColor;
     worldPosition = p.xyz;
     worldNormal = mat3(world) * inNormal;
     // The view matrix is a rotation and a translation: its inverse is cheap.
@@ -89,7 +97,8 @@ void main()
 }
 )";
 
-static const char* const pixelFragmentSource = R"(in vec3 worldPosition;
+static const char* const pixelFragmentSource = R"(in vec4 diffuse;
+in vec3 worldPosition;
 in vec3 worldNormal;
 in vec3 eyePosition;
 in vec2 uv;
@@ -126,7 +135,7 @@ void main()
             float attenuation = d > 0.0 ? 1.0 / d : 1.0;
             vec3 direction = distance > 0.0 ? toLight / distance : vec3(0.0);
             float lambert = max(dot(normal, direction), 0.0);
-            color += attenuation * (materialDiffuse.rgb * lightDiffuse * lambert
+            color += attenuation * (diffuse.rgb * lightDiffuse * lambert
                                     + materialAmbient.rgb * lightAmbient);
             if (lambert > 0.0 && materialPower > 0.0) {
                 vec3 halfway = normalize(direction + toEye);
@@ -135,7 +144,7 @@ void main()
             }
         }
     }
-    vec4 base = vec4(clamp(color, 0.0, 1.0), materialDiffuse.a);
+    vec4 base = vec4(clamp(color, 0.0, 1.0), diffuse.a);
     if (textured != 0) {
         base *= texture(sampler, uv);
     }
@@ -180,8 +189,8 @@ static GLuint compileShader(GLenum kind, const char* source, char* error, size_t
     return shader;
 }
 
-static GLuint linkProgram(const char* vertexText, const char* fragmentText, char* error,
-                          size_t errorSize)
+GLuint glLinkShaders(const char* vertexText, const char* fragmentText, char* error,
+                    size_t errorSize)
 {
     const GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexText, error, errorSize);
     if (!vertex) {
@@ -214,7 +223,7 @@ static int buildProgram(const char* vertexText, const char* fragmentText, GlProg
                         char* error, size_t errorSize)
 {
     *out = GlProgram{};
-    const GLuint program = linkProgram(vertexText, fragmentText, error, errorSize);
+    const GLuint program = glLinkShaders(vertexText, fragmentText, error, errorSize);
     if (!program) {
         return -1;
     }

@@ -20,6 +20,7 @@ int platformUsableBounds(int* x, int* y, int* width, int* height)
     return 0;
 }
 void platformSetMultisample(int) {}
+void platformSetEdgeSmoothing(int) {}
 int platformCreateMainWindow(const char*, int, int, int, int, char*, size_t) { return 0; }
 void platformShowMainWindow() {}
 int platformHasMainWindow() { return 0; }

@@ -46,6 +46,8 @@ int platformUsableBounds(int* x, int* y, int* width, int* height);
 
 // Samples per pixel of the window made next; 0 or 1 for none.
 void platformSetMultisample(int samples);
+// The full-screen edge smoothing pass of the window made next, on or off.
+void platformSetEdgeSmoothing(int on);
 
 // The main window. Not resizable, kept on top, pointer hidden while active.
 // In headless mode width and height give the off-screen size.

@@ -5,17 +5,23 @@
 
 #include <cstdio>
 
-static int multisampleSamples = 0;
+static GlAntialias antialias = {};
 
 void platformSetMultisample(int samples)
 {
-    multisampleSamples = samples > 1 ? samples : 0;
+    antialias.samples = samples > 1 ? samples : 0;
+}
+
+void platformSetEdgeSmoothing(int on)
+{
+    antialias.edgeSmoothing = on ? 1 : 0;
 }
 
 void sdlSetGlAttributes()
 {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampleSamples ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampleSamples);
+    // The device draws into a multisampled target of its own.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -50,12 +56,6 @@ int platformCreateMainWindow(const char* title, int x, int y, int width, int hei
     sdlSetGlAttributes();
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
-    if (!window && multisampleSamples) {
-        // Multisampling is only a nicety.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow(title, x, y, width, height, flags);
-    }
     if (!window) {
         // A 24-bit depth buffer is what we ask for; 16 bits is enough.
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
@@ -194,7 +194,8 @@ GraphicsDevice* platformCreateDevice(int windowed, int fullscreenWidth, int full
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
-    GraphicsDevice* device = glCreateDevice(window, width, height, error, errorSize);
+    GraphicsDevice* device =
+        glCreateDevice(window, width, height, &antialias, error, errorSize);
     if (!device) {
         SDL_GL_DeleteContext(context);
         return nullptr;

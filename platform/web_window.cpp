@@ -127,7 +127,7 @@ GraphicsDevice* platformCreateDevice(int, int, int, char* error, size_t errorSiz
     }
     emscripten_webgl_make_context_current(context);
     GraphicsDevice* device =
-        glCreateDevice(nullptr, webPlatform.width, webPlatform.height, error, errorSize);
+        glCreateDevice(nullptr, webPlatform.width, webPlatform.height, nullptr, error, errorSize);
     if (!device) {
         emscripten_webgl_destroy_context(context);
         return nullptr;

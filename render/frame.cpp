@@ -61,6 +61,8 @@ static void drawLitBall(int k)
     graphicsDevice->setRenderState(renderStateSpecularEnable, 0);
 }
 
+static const float enhancedShadowScale = 1.7f;
+
 static void drawShadow()
 {
     if (renderLook != lookEnhanced) {
@@ -90,6 +92,14 @@ static void drawBalls()
                 matTranslation(&offset, 0.02f * ball.position.x, 0.002f - ballRadius,
                                0.02f * ball.position.z);
                 matMultiply(&shadow, &translation, &offset);
+                if (renderLook == lookEnhanced) {
+                    // Blended, the disc fades out well past the ball's
+                    // outline: the soft half shadow shows round the ball.
+                    for (int j = 0; j < 3; j++) {
+                        shadow.m[0][j] *= enhancedShadowScale;
+                        shadow.m[2][j] *= enhancedShadowScale;
+                    }
+                }
                 graphicsDevice->setTransform(transformWorld, &shadow);
                 drawShadow();
             }

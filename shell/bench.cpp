@@ -198,9 +198,28 @@ const int benchLooks[] = {lookClassic, lookEnhanced};
 const char* const benchLookNames[] = {"classic", "enhanced"};
 constexpr int benchLookCount = 2;
 
+// The two views a player sees: aiming, with the cue and the balls at rest,
+// and the balls rolling after the stroke.
+struct ViewTimes {
+    std::vector<double> aiming, rolling;
+};
+
+// Aiming from the rack, the camera turning slowly round the cue ball.
+void aimingFrames(std::vector<double>* times)
+{
+    startShot();
+    for (int f = 0; f < benchFrames / 2; f++) {
+        applyMouseReading(2.0f, 0.0f);
+        const uint64_t start = platformCounter();
+        playFrame();
+        times->push_back(secondsSince(start));
+    }
+}
+
 // The shot from the rack in one look, every frame timed; firstShown gets the
-// clock at the end of the first frame.
-double gameFrames(int look, std::vector<double>* times, uint64_t* firstShown)
+// clock at the end of the first frame; views, when given, gets the aiming
+// frames and the shot's frames while the balls roll.
+double gameFrames(int look, std::vector<double>* times, uint64_t* firstShown, ViewTimes* views)
 {
     renderLook = look;
     applyLook();
@@ -219,6 +238,12 @@ double gameFrames(int look, std::vector<double>* times, uint64_t* firstShown)
         if (f == 0) {
             *firstShown = platformCounter();
         }
+        if (views && !world.tableAtRest) {
+            views->rolling.push_back(s);
+        }
+    }
+    if (views) {
+        aimingFrames(&views->aiming);
     }
     return total;
 }
@@ -238,12 +263,14 @@ int runBench()
     // the second round is the one reported. The very first frame is the
     // first one shown after start-up.
     FrameTimes looks[benchLookCount] = {};
+    ViewTimes views[benchLookCount];
     double classicTotal = 0;
     uint64_t firstShown = 0;
     for (int round = 0; round < 2; round++) {
         for (int l = 0; l < benchLookCount; l++) {
             uint64_t shown = 0;
-            const double total = gameFrames(benchLooks[l], &times, &shown);
+            const double total =
+                gameFrames(benchLooks[l], &times, &shown, round == 1 ? &views[l] : nullptr);
             if (round == 0 && l == 0) {
                 firstShown = shown;
             }
@@ -286,6 +313,17 @@ int runBench()
         printFrameLine(benchLookNames[l], looks[l], &ceiling);
     }
     printFrameLine("ceiling", ceiling, nullptr);
+    for (int l = 0; l < benchLookCount; l++) {
+        if (views[l].aiming.empty() || views[l].rolling.empty()) {
+            continue;
+        }
+        const FrameTimes aiming = summarise(&views[l].aiming);
+        const FrameTimes rolling = summarise(&views[l].rolling);
+        std::printf("bench: %-9s aiming %6.1f fps, rolling %6.1f fps (median %.3f ms against "
+                    "%.3f ms)\n",
+                    benchLookNames[l], aiming.fps, rolling.fps, aiming.median * 1000,
+                    rolling.median * 1000);
+    }
     std::printf("bench: enhanced look median frame time %+.1f%% of the classic look's\n",
                 100.0 * (looks[1].median / looks[0].median - 1.0));
     std::printf("bench: peak memory %.1f MB\n", peakMemoryMb());

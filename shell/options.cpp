@@ -25,6 +25,7 @@ static const char* const helpText =
     "  --look classic|enhanced  the original flat look, or highlights on the balls,\n"
     "                         soft shadows and mipmapped textures (key L)\n"
     "  --msaa N               N samples per pixel (slow on a software renderer)\n"
+    "  --fxaa                 smooth edges with a cheap full-screen pass\n"
     "  --data DIR             the game data directory (default: the working\n"
     "                         directory when it holds the data, else the\n"
     "                         installed data)\n"
@@ -203,6 +204,8 @@ int parseOptions(int argc, char** argv, Options* out)
             }
             out->msaa = static_cast<int>(n);
             i++;
+        } else if (!std::strcmp(arg, "--fxaa")) {
+            out->fxaa = 1;
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = 1;
             out->skipDialog = 1;

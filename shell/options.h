@@ -26,6 +26,7 @@ struct Options {
     int drawLastOnly;          // --draw-last
     int lookChoice;            // -1 none, else a RenderLook
     int msaa;                  // samples per pixel, 0 none
+    int fxaa;                  // full-screen edge smoothing pass
     char dataDir[maxPathLength];     // empty: look for it
     char inputPath[maxPathLength];   // each empty when not given
     char recordPath[maxPathLength];

@@ -144,6 +144,7 @@ static int createMainWindow()
     }
     char error[256] = "";
     platformSetMultisample(options.msaa);
+    platformSetEdgeSmoothing(options.fxaa);
     if (platformCreateMainWindow("Baize " BAIZE_VERSION, left, top, width, height, error,
                                  sizeof error) != 0) {
         reportError("cannot create the main window: %s", error);

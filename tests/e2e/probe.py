@@ -1,4 +1,5 @@
-# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far FILE.png
+# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room|mouth FILE.png,
+# or python3 probe.py smooth PLAIN.png ANTIALIASED.png
 import struct, sys, zlib
 def load(path):
     data = open(path, "rb").read()
@@ -48,6 +49,59 @@ if mode == "table":
 elif mode == "cloth":
     r, g, b = pixel(img, 0.3, 0.6)
     assert r > g + 30, "the C key did not give the red cloth: %s" % ((r, g, b),)
+elif mode == "mouth":
+    # Lowest camera, the cue ball rolling into a corner pocket: beside the
+    # ball the pocket's lit liner shows, not a black block.
+    w, h, rows = img
+    dark = total = 0
+    for y in range(int(0.49 * h), int(0.52 * h) + 1):
+        for x in list(range(int(0.45 * w), int(0.47 * w) + 1)) + list(range(int(0.525 * w), int(0.535 * w) + 1)):
+            r, g, b = rows[y][x * 4:x * 4 + 3]
+            total += 1
+            dark += 0.299 * r + 0.587 * g + 0.114 * b < 25
+    assert dark < 0.3 * total, "%d of %d pixels of the pocket mouth black" % (dark, total)
+elif mode == "smooth":
+    # Where the plain picture steps sharply from one pixel to the next, the
+    # anti-aliased one blends: most of those pixels change.
+    other = load(sys.argv[3])
+    w, h, rows = img
+    def luma(r, x, y):
+        p = r[y][x * 4:x * 4 + 3]
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+    edges = changed = 0
+    for y in range(h - 1):
+        for x in range(w - 1):
+            l = luma(rows, x, y)
+            if max(abs(l - luma(rows, x + 1, y)), abs(l - luma(rows, x, y + 1))) > 40:
+                edges += 1
+                changed += rows[y][x * 4:x * 4 + 3] != other[2][y][x * 4:x * 4 + 3]
+    assert edges > 100, "too few edges to judge: %d" % edges
+    assert changed > 0.5 * edges, "only %d of %d edge pixels smoothed" % (changed, edges)
+elif mode in ("pool", "room"):
+    # Mean light (Rec. 601 luma) of a patch, against cloth texture grain.
+    def light(fx, fy, size=0.02):
+        w, h, rows = img
+        total, count = 0.0, 0
+        for y in range(int((fy - size) * h), int((fy + size) * h) + 1):
+            for x in range(int((fx - size) * w), int((fx + size) * w) + 1):
+                r, g, b = rows[y][x * 4:x * 4 + 3]
+                total += 0.299 * r + 0.587 * g + 0.114 * b
+                count += 1
+        return total / count
+    if mode == "pool":
+        # Camera at its highest: the bed in the middle against the bed by
+        # each corner pocket, inside the cushions.
+        middle = light(0.5, 0.45)
+        corners = [light(fx, fy) for fx, fy in ((0.39, 0.15), (0.61, 0.15), (0.37, 0.64), (0.63, 0.64))]
+        assert middle > 1.2 * max(corners), \
+            "cloth no brighter in the middle (%.0f) than at the corners %s" % (middle, ["%.0f" % c for c in corners])
+    else:
+        # Start view: wall and floor beside the table against the cloth
+        # between the cue ball and the rack.
+        cloth = light(0.5, 0.42)
+        room = [light(fx, fy) for fx, fy in ((0.08, 0.18), (0.92, 0.18), (0.08, 0.40), (0.92, 0.40))]
+        assert max(room) < 0.6 * cloth, \
+            "room %s not darker than the cloth under the lamp (%.0f)" % (["%.0f" % r for r in room], cloth)
 elif mode == "ring":
     # Red cloth, the cue ball at the centre: around it and its shadow there
     # is red cloth and dark shadow, and nothing of the green cloth.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/image.h"
+#include "formats/xfile.h"
 #include "math/vecmath.h"
 #include "tabledata/content_files.h"
 
@@ -33,6 +34,7 @@ struct GenMesh {
     std::vector<uint32_t> indices;        // three per triangle
     std::vector<uint32_t> faceMaterials;  // one per triangle
     std::vector<GenMaterial> materials;
+    std::vector<Color4> colors;           // empty, or one per vertex (MeshVertexColors)
 };
 
 // Returns the material's index.
@@ -45,7 +47,8 @@ void genAddTriangle(GenMesh* mesh, int material, uint32_t a, uint32_t b, uint32_
 void genAddQuad(GenMesh* mesh, int material, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
 // Writes the mesh as a binary .x file (Mesh, MeshNormals, MeshTextureCoords,
-// MeshMaterialList with TextureFilename). false after reporting on stderr.
+// MeshVertexColors when it has colours, MeshMaterialList with
+// TextureFilename). false after reporting on stderr.
 bool genWriteXFile(const char* path, const GenMesh& mesh);
 
 bool genWritePng(const char* path, const Image& image);

@@ -274,6 +274,16 @@ bool genWriteXFile(const char* path, const GenMesh& mesh)
         uvs.insert(uvs.end(), {v.u, v.v});
     putFloats(&w, uvs);
     put16(&w, binClose);
+    if (mesh.colors.size() == mesh.vertices.size()) {
+        putObject(&w, "MeshVertexColors");
+        putInts(&w, {static_cast<uint32_t>(mesh.colors.size())});
+        for (size_t i = 0; i < mesh.colors.size(); i++) {
+            const Color4& c = mesh.colors[i];
+            putInts(&w, {static_cast<uint32_t>(i)});
+            putFloats(&w, {c.r, c.g, c.b, c.a});
+        }
+        put16(&w, binClose);
+    }
     putObject(&w, "MeshMaterialList");
     std::vector<uint32_t> list = {static_cast<uint32_t>(mesh.materials.size()),
                                   static_cast<uint32_t>(mesh.faceMaterials.size())};

@@ -8,6 +8,7 @@
 
 #include "common/status.h"
 #include "tools/gen/gen.h"
+#include "tools/gen/light_bake.h"
 #include "tools/gen/scene_model.h"
 #include "tools/gen/tables_geom.h"
 #include "tools/gen/tables_tex.h"
@@ -62,8 +63,6 @@ static void addWall(Room* room, P2 a, P2 b, Vec3 facing)
 // camera above it looks straight through to the table.
 static void addLamp(Room* room)
 {
-    // Above the highest camera of every table, so the shade never hides the
-    // table; the light itself hangs higher still.
     const float bottomY = sceneLampBottom, topY = sceneLampBottom + 0.12f;
     const float bx = 0.95f, bz = 0.30f;  // half sizes at the bottom
     const float tx = 0.85f, tz = 0.20f;  // and at the top
@@ -123,17 +122,15 @@ bool sceneBuild(GenMesh* mesh)
 {
     Room room{};
     room.mesh = mesh;
-    room.mat[matFloor] = genAddMaterial(mesh, sceneMaterial(0.37f, 0.37f, 0.37f, "scene_floor.jpg"));
-    room.mat[matWall] = genAddMaterial(mesh, sceneMaterial(0.51f, 0.51f, 0.51f, "scene_wall.jpg"));
-    // The light hangs above the ceiling, which so gets only ambient light.
-    GenMaterial ceiling = sceneMaterial(0.95f, 0.95f, 0.95f, "scene_ceiling.jpg");
-    ceiling.emissive[0] = ceiling.emissive[1] = ceiling.emissive[2] = 0.2f;
-    room.mat[matCeiling] = genAddMaterial(mesh, ceiling);
+    // The room stays in the lamp's shadow: darker than the table it frames.
+    room.mat[matFloor] = genAddMaterial(mesh, sceneMaterial(0.50f, 0.47f, 0.44f, "scene_floor.jpg"));
+    room.mat[matWall] = genAddMaterial(mesh, sceneMaterial(0.62f, 0.58f, 0.54f, "scene_wall.jpg"));
+    room.mat[matCeiling] = genAddMaterial(mesh, sceneMaterial(0.30f, 0.30f, 0.30f, "scene_ceiling.jpg"));
     room.mat[matShade] = genAddMaterial(mesh, sceneMaterial(0.10f, 0.32f, 0.16f, nullptr));
     GenMaterial diffuser = sceneMaterial(0.0f, 0.0f, 0.0f, nullptr);
-    diffuser.emissive[0] = 1.0f;
-    diffuser.emissive[1] = 0.96f;
-    diffuser.emissive[2] = 0.82f;
+    diffuser.emissive[0] = 0.95f;
+    diffuser.emissive[1] = 0.88f;
+    diffuser.emissive[2] = 0.70f;
     room.mat[matDiffuser] = genAddMaterial(mesh, diffuser);
     room.mat[matBrass] = genAddMaterial(mesh, sceneMaterial(0.62f, 0.48f, 0.20f, nullptr));
     room.mat[matRack] = genAddMaterial(mesh, sceneMaterial(0.7f, 0.7f, 0.7f, "scene_rack.jpg"));
@@ -149,6 +146,11 @@ bool sceneBuild(GenMesh* mesh)
     addWall(&room, P2{-hx, hz}, P2{-hx, -hz}, Vec3{1, 0, 0});
     addLamp(&room);
     addCueRack(&room);
+    // The lamp of the middle table; the shade and its glow keep their own light.
+    std::vector<bool> bake(mesh->materials.size(), true);
+    bake[room.mat[matShade]] = false;
+    bake[room.mat[matDiffuser]] = false;
+    genBakeLamp(mesh, genTableLamp(1.3f, 0.8f), bake);
     return true;
 }
 

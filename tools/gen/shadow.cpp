@@ -44,13 +44,17 @@ static void shadowImage(Image* out)
         for (int x = 0; x < n; x++) {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
-            // Dense under the ball, easing out to nothing at the rim.
+            // A dark core where the ball touches the cloth, then a soft
+            // half shadow easing out to nothing at the rim.
             float t = (r - 0.3f) / 0.7f;
             t = t < 0 ? 0 : t > 1 ? 1 : t;
             t = t * t * (3 - 2 * t);
+            float core = (0.55f - r) / 0.25f;
+            core = core < 0 ? 0 : core > 1 ? 1 : core;
+            const float alpha = std::fmin(1.0f, 0.7f * (1.0f - t) + 0.3f * core);
             uint8_t* px = &out->rgba[(static_cast<size_t>(y) * n + x) * 4];
-            px[0] = px[1] = px[2] = static_cast<uint8_t>(grey * 255.0f + 0.5f);
-            px[3] = static_cast<uint8_t>(0.8f * (1.0f - t) * 255.0f + 0.5f);
+            px[0] = px[1] = px[2] = static_cast<uint8_t>(grey * (1.0f - core) * 255.0f + 0.5f);
+            px[3] = static_cast<uint8_t>(alpha * 255.0f + 0.5f);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "tools/gen/tables_model.h"
+#include "tools/gen/light_bake.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,9 @@ struct TableLook {
 };
 
 const TableLook looks[3] = {
-    {0, 0.045f, 0.11f, 0.58f, 2, false, 1.0f, true, false},
-    {1, 0.050f, 0.13f, 0.66f, 2, true, 1.0f, true, false},
-    {2, 0.050f, 0.15f, 0.75f, 3, true, 1.3f, false, true},
+    {0, 0.045f, 0.11f, 0.46f, 2, false, 1.0f, true, false},
+    {1, 0.050f, 0.13f, 0.52f, 2, true, 1.0f, true, false},
+    {2, 0.050f, 0.15f, 0.58f, 3, true, 1.3f, false, true},
 };
 
 enum {
@@ -771,5 +772,7 @@ bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, Ta
     if (frame) {
         *frame = b.f;
     }
+    genBakeLamp(mesh, genTableLamp(b.f.railInX, b.f.clothY),
+                std::vector<bool>(mesh->materials.size(), true));
     return true;
 }

@@ -138,7 +138,7 @@ void tabLeatherTexture(int size, Image* out)
             float u = (float)x / size, v = (float)y / size;
             float t = 0.75f + 0.35f * (fbmSample(broad, u, v) - 0.5f) +
                       0.3f * (fbmSample(pebble, u, v) - 0.5f);
-            putPixel(out, x, y, 0.20f * t, 0.12f * t, 0.07f * t);
+            putPixel(out, x, y, 0.46f * t, 0.28f * t, 0.15f * t);
         }
     }
 }
