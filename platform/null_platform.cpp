@@ -22,6 +22,7 @@ int platformUsableBounds(int* x, int* y, int* width, int* height)
 void platformSetMultisample(int) {}
 int platformCreateMainWindow(const char*, int, int, int, int, char*, size_t) { return 0; }
 void platformShowMainWindow() {}
+void platformSetWindowIcon(const uint8_t*, int, int) {}
 int platformHasMainWindow() { return 0; }
 GraphicsDevice* platformCreateDevice(int, int, int, char* error, size_t errorSize)
 {

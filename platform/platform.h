@@ -44,11 +44,17 @@ int platformUsableBounds(int* x, int* y, int* width, int* height);
 // Samples per pixel of the window made next; 0 or 1 for none.
 void platformSetMultisample(int samples);
 
+// The class of every window, the name of the desktop entry.
+constexpr const char* baizeWindowClass = "org.baize.Baize";
+
 // The main window. Not resizable, kept on top, pointer hidden while active.
 // In headless mode width and height give the off-screen size.
 int platformCreateMainWindow(const char* title, int x, int y, int width, int height,
                              char* error, size_t errorSize);
 void platformShowMainWindow();
+// The window's icon, width * height RGBA pixels, top row first; kept by the
+// window, so the pixels may go once this returns.
+void platformSetWindowIcon(const uint8_t* rgba, int width, int height);
 int platformHasMainWindow();
 
 // Creates the graphics device on the main window: windowed (back buffer the
