@@ -158,8 +158,17 @@ void runMainLoop(long long maxFrames)
 void runScriptedLoop(const Script* script, long long maxFrames)
 {
     PlatformEvent event;
+    // The last frame run: the Escape of a recorded quit comes before its
+    // line's frame, so the frame before it is the one to draw.
     int64_t lastFrame = 0;
     for (const ScriptLine& line : script->lines) {
+        int quits = 0;
+        for (int i = 0; i < line.keyCount; i++) {
+            quits = quits || line.keys[i] == vkEscape;
+        }
+        if (quits) {
+            break;
+        }
         lastFrame += line.repeat;
     }
     if (maxFrames >= 0 && maxFrames < lastFrame) {
