@@ -10,7 +10,7 @@ class GraphicsDevice;
 // Virtual-key codes of the keys the game uses.
 enum VirtualKey {
     vkShift = 16, vkEscape = 27,
-    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkH = 72, vkL = 76, vkP = 80, vkQ = 81, vkR = 82, vkS = 83,
+    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkH = 72, vkL = 76, vkM = 77, vkP = 80, vkQ = 81, vkR = 82, vkS = 83,
     vkT = 84, vkU = 85, vkW = 87, vkZ = 90,
     vkF1 = 112, vkF2 = 113, vkF3 = 114, vkF12 = 123,
 };
