@@ -61,6 +61,8 @@ void handleEvent(const PlatformEvent* event)
 
 int32_t drawLastFrameOnly = 0;
 
+// last: among the frames --draw-last draws. The overlay's panels take their
+// size from the frame before, so the last two frames are drawn.
 static void runFrame(int last)
 {
     drawingSkipped = drawLastFrameOnly && !last;
@@ -141,7 +143,7 @@ void runMainLoop(long long maxFrames)
             if (quitFlag) {
                 break;
             }
-            runFrame(maxFrames >= 0 && frameCount + 1 >= maxFrames);
+            runFrame(maxFrames >= 0 && frameCount + 2 >= maxFrames);
             recordFrame(frameSeconds, read ? dx : 0, read ? dy : 0);
             applyPadScriptFrame(frameCount);
         } else {
@@ -197,7 +199,7 @@ void runScriptedLoop(const Script* script, long long maxFrames)
             applyMouseReading(static_cast<float>(line.dx), static_cast<float>(line.dy));
             applyFrameKeys(line.keys, line.keyCount, 0);
             frameTimeOverride = line.dt;
-            runFrame(frameCount >= lastFrame);
+            runFrame(frameCount + 1 >= lastFrame);
             recordFrame(frameSeconds, line.dx, line.dy);
         }
     }
