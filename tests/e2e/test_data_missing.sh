@@ -20,24 +20,12 @@ start_xvfb
 for path in "$WORK/empty" "$WORK/none"; do
     "$GAME" --no-settings --windowed --data "$path" 2>"$WORK/err.txt" &
     pid=$!
-    box=""
-    for _ in $(seq 1200); do
-        box=$(xwininfo -root -tree | awk '/ "Baize": / {print $1; exit}')
-        [ -n "$box" ] && break
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$box" ] || { kill $pid 2>/dev/null; fail "no message box for $path: $(cat "$WORK/err.txt")"; }
+    box=$(find_message_box $pid) || { kill $pid 2>/dev/null; fail "no message box for $path: $(cat "$WORK/err.txt")"; }
     grep -q "Audio" "$WORK/err.txt" && fail "sound started before the data was checked"
     if [ -n "${BAIZE_SHOTS:-}" ]; then
         xwd -silent -id "$box" >"$BAIZE_SHOTS/data-missing-$(basename "$path").xwd" || true
     fi
-    for _ in $(seq 300); do
-        kill -0 $pid 2>/dev/null || break
-        xdotool key --window "$box" Return 2>/dev/null || true
-        sleep 0.1
-    done
-    wait_exit $pid || fail "the message box did not close"
+    close_message_box "$box" $pid || { kill $pid 2>/dev/null || true; fail "the message box did not close"; }
     set +e
     wait $pid
     status=$?
