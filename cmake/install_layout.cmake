@@ -11,5 +11,13 @@ endif()
 # The last place the game looks for its data; it looks beside itself first,
 # so an install moved elsewhere still works.
 set(BAIZE_INSTALLED_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${BAIZE_INSTALL_DATADIR})
-set(BAIZE_HOMEPAGE "https://baize.example.org" CACHE STRING
+# Unknown until the project has a home: the package and the AppStream data
+# then name none, and list no screenshots (they are looked up under it).
+set(BAIZE_HOMEPAGE "" CACHE STRING
     "Project home page; the AppStream screenshots are looked up under it")
+# Build trees configured before keep the old made-up address in their cache.
+if(BAIZE_HOMEPAGE STREQUAL "https://baize.example.org")
+    set_property(CACHE BAIZE_HOMEPAGE PROPERTY VALUE "")
+endif()
+set(BAIZE_MAINTAINER "Baize developers" CACHE STRING
+    "The package's maintainer, as \"Name <address>\"")

@@ -11,6 +11,14 @@ add_custom_command(
     COMMENT "Drawing the icons")
 configure_file(${BAIZE_PACKAGING_DIR}/baize.desktop.in
     ${CMAKE_BINARY_DIR}/packaging/${BAIZE_APP_ID}.desktop @ONLY)
+set(BAIZE_METAINFO_HOMEPAGE "")
+set(BAIZE_METAINFO_SCREENSHOTS "")
+if(BAIZE_HOMEPAGE)
+    set(BAIZE_METAINFO_HOMEPAGE "  <url type=\"homepage\">${BAIZE_HOMEPAGE}</url>\n")
+    configure_file(${BAIZE_PACKAGING_DIR}/metainfo_screenshots.xml.in
+        ${CMAKE_BINARY_DIR}/packaging/metainfo_screenshots.xml @ONLY)
+    file(READ ${CMAKE_BINARY_DIR}/packaging/metainfo_screenshots.xml BAIZE_METAINFO_SCREENSHOTS)
+endif()
 configure_file(${BAIZE_PACKAGING_DIR}/baize.metainfo.xml.in
     ${CMAKE_BINARY_DIR}/packaging/${BAIZE_APP_ID}.metainfo.xml @ONLY)
 configure_file(${BAIZE_PACKAGING_DIR}/baize.6.in ${CMAKE_BINARY_DIR}/packaging/baize.6 @ONLY)
@@ -45,11 +53,13 @@ set(CPACK_PACKAGE_DESCRIPTION
     "fifteen-ball or snooker) and play it on one of three tables in a lit\n"
     "billiards room, with the mouse and keyboard or a gamepad.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "Baize developers <baize@example.org>")
+set(CPACK_PACKAGE_CONTACT "${BAIZE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BAIZE_HOMEPAGE})
+if(BAIZE_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BAIZE_HOMEPAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -23,6 +23,7 @@ void platformSetMultisample(int) {}
 void platformSetEdgeSmoothing(int) {}
 int platformCreateMainWindow(const char*, int, int, int, int, char*, size_t) { return 0; }
 void platformShowMainWindow() {}
+void platformSetWindowIcon(const uint8_t*, int, int) {}
 int platformHasMainWindow() { return 0; }
 GraphicsDevice* platformCreateDevice(int, int, int, char* error, size_t errorSize)
 {

@@ -10,7 +10,7 @@ class GraphicsDevice;
 // Virtual-key codes of the keys the game uses.
 enum VirtualKey {
     vkShift = 16, vkEscape = 27,
-    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkH = 72, vkL = 76, vkP = 80, vkQ = 81, vkR = 82, vkS = 83,
+    vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkH = 72, vkL = 76, vkM = 77, vkP = 80, vkQ = 81, vkR = 82, vkS = 83,
     vkT = 84, vkU = 85, vkW = 87, vkZ = 90,
     vkF1 = 112, vkF2 = 113, vkF3 = 114, vkF12 = 123,
     // Full physics: the tip (arrows, E held), the aim's nudge, the shot's camera.
@@ -49,11 +49,17 @@ void platformSetMultisample(int samples);
 // The full-screen edge smoothing pass of the window made next, on or off.
 void platformSetEdgeSmoothing(int on);
 
+// The class of every window, the name of the desktop entry.
+constexpr const char* baizeWindowClass = "org.baize.Baize";
+
 // The main window. Not resizable, kept on top, pointer hidden while active.
 // In headless mode width and height give the off-screen size.
 int platformCreateMainWindow(const char* title, int x, int y, int width, int height,
                              char* error, size_t errorSize);
 void platformShowMainWindow();
+// The window's icon, width * height RGBA pixels, top row first; kept by the
+// window, so the pixels may go once this returns.
+void platformSetWindowIcon(const uint8_t* rgba, int width, int height);
 int platformHasMainWindow();
 
 // Creates the graphics device on the main window: windowed (back buffer the

@@ -37,6 +37,10 @@ int platformInit(int headless, char* error, size_t errorSize)
         // not put a window on somebody's screen.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    // The desktop entry's name, so a desktop links our windows to it. SDL
+    // reads the class from the environment at start; one already set wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", baizeWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", baizeWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::snprintf(error, errorSize, "%s: %s",
                       headless ? "cannot start off-screen rendering" : "cannot open a display",

@@ -83,6 +83,20 @@ void platformShowMainWindow()
     SDL_SetWindowInputFocus(sdlPlatform.window);
 }
 
+void platformSetWindowIcon(const uint8_t* rgba, int width, int height)
+{
+    if (!sdlPlatform.window || width <= 0 || height <= 0) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return;
+    }
+    SDL_SetWindowIcon(sdlPlatform.window, surface);
+    SDL_FreeSurface(surface);
+}
+
 int platformHasMainWindow()
 {
     return sdlPlatform.window != nullptr;

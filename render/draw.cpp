@@ -30,16 +30,15 @@ void drawBallModel(int m)
     drawModel(&ballModels[m]);
 }
 
-// Which model shows ball k. Nine-ball and snooker force their scheme every
-// drawn frame, so the last one forced carries over into fifteen-ball.
+// Which model shows ball k. Nine-ball and snooker have their own look; the
+// player's choice for fifteen-ball is left as it is, so it survives a game
+// change and is what gets saved.
 static int ballModelFor(int k)
 {
     switch (world.gameType) {
     case 21:
-        ballScheme = 1;
         return k >= 1 && k <= 15 ? 22 : k;
     case 9:
-        ballScheme = 0;
         return k;
     case 15:
         if (ballScheme == 0 || k == 0) {

@@ -43,10 +43,10 @@ static const char* const helpText[] = {
     "",
     "P  aim preview on/off       R  replay the last shot",
     "U  undo the last shot       H  this help and the status line",
-    "F12  save a screenshot in your pictures folder",
+    "M  strength meter on/off    F12  save a screenshot",
     "",
     "F1 fifteen-ball   F2 nine-ball   F3 snooker",
-    "T table   C cloth   Q cue   B fifteen-ball look",
+    "T table   C cloth   Q cue   B fifteen-ball ball colours",
     "G pockets throw balls up   W wire frame   L look   Escape quit",
     "",
     "Gamepad: left stick turn and raise the camera, right stick zoom",
@@ -68,7 +68,7 @@ float strokeSpeedNow()
 
 int isAssistToggleKey(int key)
 {
-    return key == vkP || key == vkH || key == vkR || key == vkU || key == vkF12 ||
+    return key == vkP || key == vkH || key == vkR || key == vkU || key == vkM || key == vkF12 ||
            isControlToggleKey(key);
 }
 
@@ -93,11 +93,19 @@ int handleAssistKeyDown(int key)
     case vkF12:
         requestScreenshot();
         return 1;
+    case vkM:
+        strengthMeterOn = !strengthMeterOn;
+        showStatusNote(strengthMeterOn ? "Strength meter on" : "Strength meter off");
+        return 1;
     case vkR:
-        startReplay();
+        if (!startReplay()) {
+            showStatusNote(world.tableAtRest ? "Nothing to replay" : "Replay once the balls stop");
+        }
         return 1;
     case vkU:
-        undoShot();
+        if (!undoShot()) {
+            showStatusNote(world.tableAtRest ? "Nothing to undo" : "Undo once the balls stop");
+        }
         return 1;
     case vkT:
     case vkF1:
@@ -137,13 +145,19 @@ static const char* gameName()
     }
 }
 
-static int pottedThisRack()
+// "potted 2: 4 7", or "potted 0".
+static void describePotted(char* out, size_t size)
 {
     int potted = 0;
+    char numbers[overlayTextLength] = "";
     for (int k = 1; k <= world.gameType && k < ballCount; k++) {
-        potted += !world.balls[k].inPlay;
+        if (!world.balls[k].inPlay) {
+            potted++;
+            const size_t used = std::strlen(numbers);
+            std::snprintf(numbers + used, sizeof numbers - used, " %d", k);
+        }
     }
-    return potted;
+    std::snprintf(out, size, "potted %d%s%s", potted, potted ? ":" : "", numbers);
 }
 
 void fillOverlayText()
@@ -163,11 +177,14 @@ void fillOverlayText()
     overlay.status[0] = '\0';
     if (statusNoteSeconds > 0.0f) {
         std::snprintf(overlay.status, overlayTextLength, "%.*s", overlayTextLength - 1, statusNote);
+    } else if (replayActive) {
+        std::snprintf(overlay.status, overlayTextLength, "Replay - any key ends it");
     } else if (helpShown) {
         const char* tableName = tableIndex >= 0 && tableIndex < 3 ? tableNames[tableIndex] : "?";
-        std::snprintf(overlay.status, overlayTextLength, "%s | %s | cloth %d of %d | potted %d",
-                      gameName(), tableName, clothIndex + 1, clothTextureCount,
-                      pottedThisRack());
+        char potted[overlayTextLength];
+        describePotted(potted, sizeof potted);
+        std::snprintf(overlay.status, overlayTextLength, "%s | %s | cloth %d of %d | %.60s",
+                      gameName(), tableName, clothIndex + 1, clothTextureCount, potted);
     }
     fillTipOverlay();
     OverlayMeter* meter = &overlay.meter;

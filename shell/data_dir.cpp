@@ -6,18 +6,38 @@
 #include <cstring>
 #include <sys/stat.h>
 
-// The first file start-up reads; a folder holding it is taken to hold the data.
-static const char* const markerFile = "tables/table0.txt";
+// The text files start-up cannot do without; a folder holding them is taken
+// to hold the data. The first is looked for first.
+static const char* const requiredFiles[] = {
+    "tables/table0.txt", "tables/table1.txt", "tables/table2.txt", "tables/cush0.txt",
+    "tables/cush1.txt",  "tables/cush2.txt",  "balls/balls.txt",   "cues/cues.txt",
+};
 
-static int holdsData(const char* dir)
+// 1 when dir holds the data; else 0 with why not in reason.
+static int holdsData(const char* dir, char* reason, size_t reasonSize)
 {
-    char path[4200];
-    if (std::snprintf(path, sizeof path, "%s%s%s", dir, dir[0] ? "/" : "", markerFile) >=
-        static_cast<int>(sizeof path)) {
+    struct stat st;
+    if (dir[0] && stat(dir, &st) != 0) {
+        std::snprintf(reason, reasonSize, "no such folder");
         return 0;
     }
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    if (dir[0] && !S_ISDIR(st.st_mode)) {
+        std::snprintf(reason, reasonSize, "not a folder");
+        return 0;
+    }
+    for (const char* file : requiredFiles) {
+        char path[4200];
+        if (std::snprintf(path, sizeof path, "%s%s%s", dir, dir[0] ? "/" : "", file) >=
+            static_cast<int>(sizeof path)) {
+            std::snprintf(reason, reasonSize, "path too long");
+            return 0;
+        }
+        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+            std::snprintf(reason, reasonSize, "no %s", file);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 int programDirectory(char* out, size_t outSize)
@@ -53,10 +73,15 @@ int findDataDirectory(const char* dataOption, const char* programDir, const char
                       char* out, size_t outSize, char* tried, size_t triedSize)
 {
     tried[0] = '\0';
-    // --data is taken as given: a wrong one is reported by the first file
-    // read, which names what is missing.
+    char reason[128];
+    // --data is the only folder tried; what is wrong with it is told with it.
     if (dataOption[0]) {
-        return std::snprintf(out, outSize, "%s", dataOption) < static_cast<int>(outSize);
+        if (holdsData(dataOption, reason, sizeof reason)) {
+            return std::snprintf(out, outSize, "%s", dataOption) < static_cast<int>(outSize);
+        }
+        std::snprintf(tried, triedSize, "%s (%s)", dataOption, reason);
+        out[0] = '\0';
+        return 0;
     }
     // Beside the program: the build tree keeps data/ next to the binary; an
     // install puts it in <prefix>/share/baize, a Debian package in
@@ -72,12 +97,12 @@ int findDataDirectory(const char* dataOption, const char* programDir, const char
     }
     for (int i = 0; i < count; i++) {
         appendTried(tried, triedSize, candidates[i]);
-        if (holdsData(candidates[i])) {
+        if (holdsData(candidates[i], reason, sizeof reason)) {
             return std::snprintf(out, outSize, "%s", candidates[i]) < static_cast<int>(outSize);
         }
     }
     appendTried(tried, triedSize, installedDir);
-    if (holdsData(installedDir)) {
+    if (holdsData(installedDir, reason, sizeof reason)) {
         return std::snprintf(out, outSize, "%s", installedDir) < static_cast<int>(outSize);
     }
     out[0] = '\0';

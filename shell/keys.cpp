@@ -1,5 +1,7 @@
 #include "shell/keys.h"
 
+#include <cstdio>
+
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -60,9 +62,13 @@ void handleKeyDown(int key)
         renderLook = renderLook == lookEnhanced ? lookClassic : lookEnhanced;
         applyLook();
         break;
-    case vkQ:
+    case vkQ: {
         cueIndex = nextIndex(cueIndex, cueCount);
+        char note[32];
+        std::snprintf(note, sizeof note, "Cue %d of %d", cueIndex + 1, cueCount);
+        showStatusNote(note);
         break;
+    }
     case vkS:
         strokeKeyHeld = 1;
         break;

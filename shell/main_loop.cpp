@@ -63,6 +63,8 @@ void handleEvent(const PlatformEvent* event)
 
 int32_t drawLastFrameOnly = 0;
 
+// last: among the frames --draw-last draws. The overlay's panels take their
+// size from the frame before, so the last two frames are drawn.
 static void runFrame(int last)
 {
     drawingSkipped = drawLastFrameOnly && !last;
@@ -145,7 +147,7 @@ void runMainLoop(long long maxFrames)
             if (quitFlag) {
                 break;
             }
-            runFrame(maxFrames >= 0 && frameCount + 1 >= maxFrames);
+            runFrame(maxFrames >= 0 && frameCount + 2 >= maxFrames);
             recordFrame(frameSeconds, read ? dx : 0, read ? dy : 0);
             applyPadScriptFrame(frameCount);
         } else {
@@ -162,8 +164,17 @@ void runMainLoop(long long maxFrames)
 void runScriptedLoop(const Script* script, long long maxFrames)
 {
     PlatformEvent event;
+    // The last frame run: the Escape of a recorded quit comes before its
+    // line's frame, so the frame before it is the one to draw.
     int64_t lastFrame = 0;
     for (const ScriptLine& line : script->lines) {
+        int quits = 0;
+        for (int i = 0; i < line.keyCount; i++) {
+            quits = quits || line.keys[i] == vkEscape;
+        }
+        if (quits) {
+            break;
+        }
         lastFrame += line.repeat;
     }
     if (maxFrames >= 0 && maxFrames < lastFrame) {
@@ -192,7 +203,7 @@ void runScriptedLoop(const Script* script, long long maxFrames)
             applyMouseReading(static_cast<float>(line.dx), static_cast<float>(line.dy));
             applyFrameKeys(line.keys, line.keyCount, 0);
             frameTimeOverride = line.dt;
-            runFrame(frameCount >= lastFrame);
+            runFrame(frameCount + 1 >= lastFrame);
             recordFrame(frameSeconds, line.dx, line.dy);
         }
     }

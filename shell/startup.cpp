@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/image.h"
 #include "formats/png_write.h"
 #include "common/status.h"
 #include "platform/device.h"
@@ -36,6 +37,7 @@
 #include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
+#include "tabledata/content_files.h"
 #include "tabledata/racks.h"
 #include "tabledata/tables.h"
 
@@ -151,6 +153,18 @@ static int createMainWindow()
         return 0;
     }
     return 1;
+}
+
+// Without its icon the game still plays, under the desktop's default one.
+static void setWindowIcon()
+{
+    Image icon;
+    char error[512] = "";
+    if (decodeImageFile(windowIconFile, &icon, error, sizeof error) != 0) {
+        reportWarning("no window icon: %s", error);
+        return;
+    }
+    platformSetWindowIcon(icon.rgba.data(), icon.width, icon.height);
 }
 
 static int initDevices()
@@ -342,6 +356,9 @@ int runGame()
     }
 
     int ok = createMainWindow();
+    if (ok && !options.headless) {
+        setWindowIcon();
+    }
     if (ok && windowed) {
         platformShowMainWindow();
     }

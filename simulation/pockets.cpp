@@ -88,12 +88,17 @@ void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* ev
 
     bendTowardFall(ball, reverseFall, frameSeconds);
     ball.speed = ball.speed + frameSeconds * 9.8f;
+    // A ball thrown up by G ends its flight as dropped, whatever the cloth's
+    // height; one that somehow left every bound is dropped too, so no ball
+    // falls for ever.
+    int dropped = !std::isfinite(ball.position.y) || ball.position.y < -100.0f;
     if (ball.position.y > 10.0f && reverseFall) {
         ball.speed = 0.0f;
         ball.position.y = table.tableHeight * 0.5f;
+        dropped = 1;
     }
 
-    if (!(ball.position.y < table.tableHeight - ballDiameter)) {
+    if (!dropped && !(ball.position.y < table.tableHeight - ballDiameter)) {
         return;
     }
     const int pocket = nearestPocket(ball.position);
@@ -106,6 +111,12 @@ void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* ev
         }
     } else if (k == 0) {
         respotCueBall(w);
+        if (ball.falling) {
+            // The table is full: it waits at rest in the pocket for a spot.
+            ball.speed = 0.0f;
+            ball.position.y = table.tableHeight - ballDiameter;
+            return;
+        }
     } else if ((k == 8 && w->gameType == 15) || (k == 9 && w->gameType == 9)) {
         rackBalls(w);
         addStepEvent(events, stepRerack, k, k);
@@ -116,7 +127,10 @@ void handlePocketsAndFalling(World* w, float frameSeconds, int k, StepEvents* ev
     addStepEvent(events, stepPot, k, pocket);
 }
 
-void respotCueBall(World* w)
+// Along the line on the table's long axis, from a fifth to two fifths of
+// its length left of the centre, the first spot a diameter clear of every
+// ball; 1 when one was found.
+static int respotOnLine(World* w, float z)
 {
     float s = table.tableExtentX * 0.2f;
     const float end = table.tableExtentX * 0.4f;
@@ -125,7 +139,7 @@ void respotCueBall(World* w)
         float nearest = ballDiameter;
         for (int i = 1; i < ballCount; i++) {
             const Vec3& p = w->balls[i].position;
-            const float dx = p.x + s, dy = p.y - h, dz = p.z;
+            const float dx = p.x + s, dy = p.y - h, dz = p.z - z;
             const float dist = std::sqrt(dx * dx + dy * dy + dz * dz);
             if (dist < nearest) {
                 nearest = dist;
@@ -133,15 +147,31 @@ void respotCueBall(World* w)
         }
         if (!(nearest < ballDiameter)) {
             Ball& cue = w->balls[0];
-            cue.position = Vec3{-s, h, 0.0f};
+            cue.position = Vec3{-s, h, z};
             cue.speed = 0.0f;
             cue.falling = 0;
-            return;
+            return 1;
         }
         const float next = s + 0.01f;
         if (next == s) {
-            return;  // a table so large that the step no longer moves the spot
+            return 0;  // a table so large that the step no longer moves the spot
         }
         s = next;
+    }
+    return 0;
+}
+
+void respotCueBall(World* w)
+{
+    if (respotOnLine(w, 0.0f)) {
+        return;
+    }
+    // That line blocked: lines a diameter apart to either side, nearest
+    // first, as far as the table's rectangle reaches.
+    const float half = table.tableExtentZ * 0.5f - ballRadius;
+    for (float off = ballDiameter; off <= half; off += ballDiameter) {
+        if (respotOnLine(w, off) || respotOnLine(w, -off)) {
+            return;
+        }
     }
 }

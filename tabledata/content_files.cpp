@@ -5,6 +5,8 @@
 const char* const soundFiles[soundFileCount] = {"sounds/click.wav", "sounds/strike.wav",
                                                 "sounds/pot.wav", "sounds/bounce.wav"};
 
+const char* const windowIconFile = "scenes/icon.png";
+
 const char* modelFolder(ModelKind kind)
 {
     switch (kind) {

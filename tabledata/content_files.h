@@ -8,6 +8,10 @@ constexpr int soundFileCount = 4;
 // In the order of the step's events: click, strike, pot, bounce.
 extern const char* const soundFiles[soundFileCount];
 
+// The window's icon; a game without it runs with the desktop's default.
+extern const char* const windowIconFile;
+constexpr int windowIconSize = 64;
+
 constexpr int tableModelCount = 3;
 constexpr int cueModelCount = 3;
 constexpr int ballModelCount = 23;

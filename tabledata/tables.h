@@ -61,6 +61,14 @@ inline Vec3 outOfPlaySpot(const TableDef& t, float diameter, int k)
                 t.tableExtentZ * 0.5f};
 }
 
+// The radius of the hole the table model draws round a pocket: the step's
+// catch circle, so a ball whose centre is over the hole falls, and one left
+// beside it never looks as if it sat inside.
+inline float tableHoleRadius(const TableDef& t)
+{
+    return t.pocketRadius;
+}
+
 // The least z a ball centre may take on table `index`: table 2 lets balls
 // run far further toward -z than the others.
 inline float tableLowerZ(int index, const TableDef& t)

@@ -56,3 +56,15 @@ done
     --state "$WORK/drawn.json" || fail "drawn break"
 cmp "$WORK/drawn.json" "$WORK/break-9-60.json" || fail "--draw-last changed the balls"
 echo "break: drawn and undrawn agree"
+
+# A recording that ends with the player's Escape: the last frame run before
+# the quit is the one drawn, and the same as the frame a drawn run ends on.
+{ cat "$INPUTS/break60.txt"; printf '0.0166667 0 0 +Escape\n'; } >"$WORK/quit.txt"
+for draw in --draw-last ""; do
+    # shellcheck disable=SC2086
+    "$GAME" --no-settings --headless --size 320x240 --game 9 --data "$DATA" $draw \
+        --input "$WORK/quit.txt" --screenshot "$WORK/quit$draw.png" 2>"$WORK/err.txt" \
+        || fail "a recording ending in Escape ($draw): $(cat "$WORK/err.txt")"
+done
+cmp "$WORK/quit--draw-last.png" "$WORK/quit.png" || fail "--draw-last drew another frame than the last"
+echo "break: the last frame before a recorded quit is drawn"

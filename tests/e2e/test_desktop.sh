@@ -13,6 +13,11 @@ grep -qx "Categories=Game;SportsGame;" "$SHARE/applications/org.baize.Baize.desk
 appstreamcli validate --no-net --pedantic "$SHARE/metainfo/org.baize.Baize.metainfo.xml" \
     >"$WORK/as.txt" 2>&1 || fail "appstreamcli validate: $(cat "$WORK/as.txt")"
 cat "$WORK/as.txt"
+# What the project does not know (home page, an address) is left out, never
+# made up.
+if grep -rl "example\.\(org\|com\)" "$SHARE" "$BUILD/CPackConfig.cmake" >"$WORK/placeholders.txt"; then
+    fail "placeholder addresses in: $(cat "$WORK/placeholders.txt")"
+fi
 
 for size in 16 32 48 64 128 256; do
     icon=$SHARE/icons/hicolor/${size}x$size/apps/baize.png

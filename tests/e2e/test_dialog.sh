@@ -4,6 +4,42 @@
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
+# Waits until dialog $1 has the input focus and shows a drawn frame (not one
+# colour): keys sent before then are lost on a busy machine.
+wait_dialog_ready() {
+    for _ in $(seq 1200); do
+        timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+        if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] &&
+            xwd -silent -id "$1" 2>/dev/null | python3 -c '
+import struct, sys
+data = sys.stdin.buffer.read()
+header = struct.unpack(">25I", data[:100])
+pixels = data[header[0] + 12 * header[19]:]
+sys.exit(0 if len(set(pixels[i:i + 4] for i in range(0, len(pixels), 4))) > 1 else 1)'; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Presses $2 in dialog $1 until the dialog has gone (or game $3 ended): a
+# key that closes it and is lost under load is pressed again. Keys go
+# through XTEST to the focused window, as a keyboard's do.
+close_dialog() {
+    for _ in $(seq 40); do
+        xwininfo -id "$1" >/dev/null 2>&1 || return 0
+        kill -0 "$3" 2>/dev/null || return 0
+        wait_dialog_ready "$1" || return 1
+        xdotool key "$2" 2>/dev/null || true
+        for _ in $(seq 50); do
+            xwininfo -id "$1" >/dev/null 2>&1 || return 0
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
 # Escape in the dialog: exit 0, no game ran.
 "$GAME" --no-settings --data "$DATA" --state "$WORK/quit.json" 2>"$WORK/err1.txt" &
 pid=$!
@@ -20,13 +56,12 @@ dialog=$(find_window Settings) || {
         fail "no dialog to quit: $report $(cat "$WORK/err1.txt")"
     }
 }
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.3
+wait_dialog_ready "$dialog" || { kill $pid 2>/dev/null || true; fail "the dialog never drew with the focus"; }
 if [ -n "${BAIZE_SHOTS:-}" ]; then
     xwd -silent -root | convert xwd:- "$BAIZE_SHOTS/dialog.png" 2>/dev/null || true
 fi
-key_closing "$dialog" Escape
-wait_exit $pid || fail "Escape did not close the dialog"
+close_dialog "$dialog" Escape $pid || { kill $pid 2>/dev/null || true; fail "Escape did not close the dialog"; }
+wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $? after Escape in the dialog"
 [ ! -e "$WORK/quit.json" ] || fail "a game ran after Quit"
 grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
@@ -34,10 +69,13 @@ grep -q "Audio Media" "$WORK/err1.txt" && fail "sound started before Quit"
 # Enter: Play with the defaults, full screen in the current mode, fifteen-ball.
 "$GAME" --no-settings --data "$DATA" --state "$WORK/play.json" --record "$WORK/rec.txt" 2>"$WORK/err2.txt" &
 pid=$!
-dialog=$(find_window Settings) || { report=$(window_report $pid); kill $pid 2>/dev/null || true; fail "no dialog to play: $report $(cat "$WORK/err2.txt")"; }
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-key_closing "$dialog" Return
+dialog=$(find_window Settings) || {
+    report=$(window_report $pid); kill $pid 2>/dev/null || true
+    status=0; wait $pid || status=$?
+    fail "no dialog to play (exit status $status): $report $(cat "$WORK/err2.txt")"
+}
+wait_dialog_ready "$dialog" || { kill $pid 2>/dev/null || true; fail "the dialog never drew with the focus"; }
+close_dialog "$dialog" Return $pid || { kill $pid 2>/dev/null || true; fail "Enter did not close the dialog"; }
 win=$(find_window) || { kill $pid 2>/dev/null || true; fail "no game window after Enter: $(cat "$WORK/err2.txt")"; }
 wait_size "$win" 1280 1024 || { kill $pid 2>/dev/null || true; fail "not full screen: ${WIDTH}x$HEIGHT"; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
@@ -53,11 +91,11 @@ expect_state "$WORK/play.json" 's["gameType"] == 15 and s["frame"] > 0' "fifteen
 "$GAME" --data "$DATA" --state "$WORK/keys.json" --record "$WORK/rec3.txt" 2>"$WORK/err3.txt" &
 pid=$!
 dialog=$(find_window Settings) || { report=$(window_report $pid); kill $pid 2>/dev/null || true; fail "no dialog for the keyboard: $report $(cat "$WORK/err3.txt")"; }
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+wait_dialog_ready "$dialog" || { kill $pid 2>/dev/null || true; fail "the dialog never drew with the focus"; }
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 small_width=$WIDTH
 small_height=$HEIGHT
-xdotool key --window "$dialog" shift+Tab space Tab Tab Tab space
+xdotool key shift+Tab space Tab Tab Tab space
 grown=0
 for _ in $(seq 1200); do
     eval "$(xdotool getwindowgeometry --shell "$dialog")"
@@ -66,9 +104,9 @@ for _ in $(seq 1200); do
 done
 [ $grown -eq 1 ] || { kill $pid 2>/dev/null || true; fail "the instructions did not show"; }
 [ "$HEIGHT" -le 1024 ] || { kill $pid 2>/dev/null || true; fail "the instructions are taller than the screen"; }
-key_closing "$dialog" Escape
+xdotool key Escape
 wait_size "$dialog" "$small_width" "$small_height" || { kill $pid 2>/dev/null || true; fail "Escape did not close the instructions"; }
-key_closing "$dialog" Return
+close_dialog "$dialog" Return $pid || { kill $pid 2>/dev/null || true; fail "Enter did not close the dialog"; }
 win=$(find_window) || { kill $pid 2>/dev/null || true; fail "no game window after Enter: $(cat "$WORK/err3.txt")"; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_frames "$WORK/rec3.txt" 3 || { kill $pid 2>/dev/null || true; fail "no frames ran: $(cat "$WORK/err3.txt")"; }

@@ -30,23 +30,10 @@ grep -q "no game data found (looked in: the working directory, $WORK/lonely/data
 start_xvfb
 (cd "$WORK/empty" && exec "$WORK/lonely/baize" 2>"$WORK/err2.txt") &
 pid=$!
-# SDL's X11 box sets its title as UTF-8 only, which xdotool's name search misses.
-box=""
-for _ in $(seq 300); do
-    box=$(xwininfo -root -tree | awk '/ "Baize": / {print $1; exit}')
-    [ -n "$box" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$box" ] || { kill $pid 2>/dev/null; fail "no message box: $(cat "$WORK/err2.txt")"; }
+box=$(find_message_box $pid) || { kill $pid 2>/dev/null; fail "no message box: $(cat "$WORK/err2.txt")"; }
 xdotool search --onlyvisible --name Settings >/dev/null 2>&1 && fail "the settings dialog opened"
 grep -q "no game data found" "$WORK/err2.txt" || fail "nothing on stderr with the box"
-for _ in $(seq 300); do
-    kill -0 $pid 2>/dev/null || break
-    xdotool key --window "$box" Return 2>/dev/null || true
-    sleep 0.1
-done
-kill -0 $pid 2>/dev/null && { kill $pid 2>/dev/null || true; fail "the message box did not close"; }
+close_message_box "$box" $pid || { kill $pid 2>/dev/null || true; fail "the message box did not close"; }
 set +e
 wait $pid
 status=$?

@@ -14,6 +14,15 @@ eval "$geometry"
 [ "$X" -eq 128 ] && [ "$Y" -eq 102 ] && [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 816 ] \
     || { kill $pid 2>/dev/null || true; fail "window at $X,$Y size ${WIDTH}x$HEIGHT"; }
 
+# A desktop links the window to its menu entry by class, and shows its icon.
+entry=$(dirname "$GAME")/packaging/org.baize.Baize.desktop
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wmclass" ] || { kill $pid 2>/dev/null || true; fail "the menu entry names no window class"; }
+xprop -id "$win" WM_CLASS | grep -q "= \"$wmclass\", \"$wmclass\"$" \
+    || { kill $pid 2>/dev/null || true; fail "window class $(xprop -id "$win" WM_CLASS), entry $wmclass"; }
+xprop -id "$win" _NET_WM_ICON | grep -q "Icon (64 x 64)" \
+    || { kill $pid 2>/dev/null || true; fail "no 64 x 64 icon: $(xprop -id "$win" _NET_WM_ICON | head -c 200)"; }
+
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_frames "$WORK/rec.txt" 5 || { kill $pid 2>/dev/null || true; fail "no frames ran: $(cat "$WORK/err.txt")"; }
 key_closing "$win" Escape

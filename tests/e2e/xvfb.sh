@@ -83,3 +83,25 @@ window_report() {
 key_closing() {
     xdotool key --window "$1" "$2" 2>/dev/null || true
 }
+
+# Waits for the message box "Baize" of game $1 and prints its id. SDL's X11
+# box sets its title as UTF-8 only, which xdotool's name search misses.
+find_message_box() {
+    for _ in $(seq 1200); do
+        box=$(xwininfo -root -tree | awk '/ "Baize": / {print $1; exit}')
+        [ -n "$box" ] && { echo "$box"; return 0; }
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Presses Return in message box $1 until game $2 has ended.
+close_message_box() {
+    for _ in $(seq 1200); do
+        kill -0 "$2" 2>/dev/null || return 0
+        xdotool key --window "$1" Return 2>/dev/null || true
+        sleep 0.1
+    done
+    return 1
+}

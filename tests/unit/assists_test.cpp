@@ -122,11 +122,11 @@ TEST_F(AssistTest, HintForFiveSecondsAndHelpWithStatusOnH)
         help += '\n';
     }
     for (const char* key : {"Z held", "A held", "S held", "Shift", "P ", "R ", "U ", "H ",
-                            "F12", "F1", "T ", "C ", "Q ", "B ", "G ", "W ", "Escape",
+                            "F12", "F1", "T ", "C ", "Q ", "B ", "G ", "W ", "L ", "M ", "Escape",
                             "left stick", "RT held", "d-pad", "Back"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
-    EXPECT_STREQ(shown().status, "nine-ball | 7 ft bar table | cloth 2 of 6 | potted 2");
+    EXPECT_STREQ(shown().status, "nine-ball | 7 ft bar table | cloth 2 of 6 | potted 2: 4 7");
     EXPECT_STREQ(shown().hint, "");
 
     frames(1, 0, {vkH});
@@ -173,6 +173,34 @@ TEST_F(AssistTest, PreviewProjectsIntoTheWindowAndClipsBehindTheEye)
     projectPreview(&viewMatrix, &projectionMatrix);
     EXPECT_EQ(p.pathCount, 0);
     EXPECT_EQ(p.ghostShown, 0);
+}
+
+// Keys that change what cannot be seen at once say what they did.
+TEST_F(AssistTest, MeterAndCueKeysSayWhatTheyDid)
+{
+    strengthMeterOn = 1;
+    const int32_t cues = cueCount;
+    cueCount = 3;
+    struct Case {
+        int key;
+        const char* note;
+        int32_t* value;
+        int want;
+    } cases[] = {
+        {vkM, "Strength meter off", &strengthMeterOn, 0},
+        {vkM, "Strength meter on", &strengthMeterOn, 1},
+        {vkQ, "Cue 2 of 3", &cueIndex, 1},
+        {vkQ, "Cue 3 of 3", &cueIndex, 2},
+        {vkQ, "Cue 1 of 3", &cueIndex, 0},
+    };
+    for (const Case& c : cases) {
+        frames(1, 0, {c.key});
+        frames(1, 0, {-c.key});
+        EXPECT_STREQ(shown().status, c.note);
+        EXPECT_EQ(*c.value, c.want) << c.note;
+    }
+    EXPECT_NE(keyNameFromCode(vkM), nullptr);
+    cueCount = cues;
 }
 
 TEST_F(AssistTest, PreviewAndHelpKeysSwitchOnceAndAreRecordedNames)

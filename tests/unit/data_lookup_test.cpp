@@ -35,13 +35,21 @@ struct ScratchTree {
     }
     static void run(const std::string& command) { EXPECT_EQ(std::system(command.c_str()), 0); }
     void makeDir(const std::string& rel) { run("mkdir -p '" + root + "/" + rel + "'"); }
-    // Puts the marker file the lookup checks for into root/rel.
-    void putData(const std::string& rel)
+    // Puts the text files the lookup checks for into root/rel, but one.
+    void putData(const std::string& rel, const std::string& except = "")
     {
         makeDir(rel + "/tables");
-        FILE* f = std::fopen((root + "/" + rel + "/tables/table0.txt").c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
+        makeDir(rel + "/balls");
+        makeDir(rel + "/cues");
+        for (const char* file : {"tables/table0.txt", "tables/table1.txt", "tables/table2.txt",
+                                 "tables/cush0.txt", "tables/cush1.txt", "tables/cush2.txt",
+                                 "balls/balls.txt", "cues/cues.txt"}) {
+            if (except != file) {
+                FILE* f = std::fopen((root + "/" + rel + "/" + file).c_str(), "w");
+                ASSERT_NE(f, nullptr);
+                std::fclose(f);
+            }
+        }
     }
 };
 
@@ -81,10 +89,13 @@ TEST(DataLookup, DataOptionWinsAndNothingFoundListsEveryFolderTried)
 {
     ScratchTree tree;
     tree.putData("cwd");
+    tree.putData("chosen");
     char out[4096];
     char tried[2048];
-    ASSERT_EQ(findDataDirectory("/chosen", "/p/bin", "/inst", out, sizeof out, tried, sizeof tried), 1);
-    EXPECT_STREQ(out, "/chosen");
+    const std::string chosen = tree.root + "/chosen";
+    ASSERT_EQ(findDataDirectory(chosen.c_str(), "/p/bin", "/inst", out, sizeof out, tried,
+                                sizeof tried), 1);
+    EXPECT_EQ(out, chosen);
 
     ScratchTree empty;
     EXPECT_EQ(findDataDirectory("", "/p/bin", "/inst", out, sizeof out, tried, sizeof tried), 0);
@@ -95,6 +106,36 @@ TEST(DataLookup, DataOptionWinsAndNothingFoundListsEveryFolderTried)
     EXPECT_EQ(findDataDirectory("", "/p/bin", "/inst", out, sizeof out, shortTried,
                                 sizeof shortTried), 0);
     EXPECT_EQ(std::string(shortTried), "the working");
+}
+
+// A --data folder that cannot be used is the only one tried, and says why,
+// even when the working directory holds the data.
+TEST(DataLookup, DataOptionWithoutTheDataSaysWhy)
+{
+    ScratchTree tree;
+    tree.putData("cwd");
+    tree.makeDir("empty");
+    tree.putData("nocues", "cues/cues.txt");
+    tree.putData("notable2", "tables/table2.txt");
+    ScratchTree::run("touch '" + tree.root + "/file'");
+    struct Case {
+        const char* dir;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", "no such folder"},   {"file", "not a folder"},
+        {"empty", "no tables/table0.txt"}, {"nocues", "no cues/cues.txt"},
+        {"notable2", "no tables/table2.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = tree.root + "/" + c.dir;
+        char out[4096] = "x";
+        char tried[2048] = "";
+        EXPECT_EQ(findDataDirectory(dir.c_str(), "/p/bin", "/inst", out, sizeof out, tried,
+                                    sizeof tried), 0) << c.dir;
+        EXPECT_EQ(std::string(tried), dir + " (" + c.reason + ")");
+        EXPECT_STREQ(out, "");
+    }
 }
 
 TEST(DataLookup, ProgramDirectoryIsTheFolderOfThisBinary)

@@ -270,21 +270,20 @@ TEST_F(FrameTest, DrawTableSwapsTheClothOnFlaggedMaterialsOnly)
     EXPECT_EQ(materials, 3);
 }
 
-TEST_F(FrameTest, DrawBallPicksTheModelAndForcesTheScheme)
+// Drawing nine-ball or snooker leaves the player's fifteen-ball look alone.
+TEST_F(FrameTest, DrawBallPicksTheModelAndKeepsThePlayersLook)
 {
     struct Case {
         GameType type;
         int schemeBefore;
         int ball;
         int model;  // -1: nothing drawn
-        int schemeAfter;
     };
     const Case cases[] = {
-        {21, 0, 1, 22, 1},  {21, 0, 15, 22, 1}, {21, 1, 7, 22, 1},  {21, 0, 0, 0, 1},
-        {21, 0, 16, 16, 1}, {21, 0, 22, 22, 1}, {9, 1, 5, 5, 0},    {9, 0, 0, 0, 0},
-        {15, 0, 8, 8, 0},   {15, 0, 15, 15, 0}, {15, 1, 0, 0, 1},   {15, 1, 8, 16, 1},
-        {15, 1, 2, 21, 1},  {15, 1, 14, 21, 1}, {15, 1, 15, 21, 1}, {15, 1, 1, 22, 1},
-        {15, 1, 13, 22, 1}, {15, 1, 9, 22, 1},  {0, 1, 3, -1, 1},   {7, 0, 3, -1, 0},
+        {21, 0, 1, 22},  {21, 0, 15, 22}, {21, 1, 7, 22},  {21, 0, 0, 0},  {21, 0, 16, 16},
+        {21, 0, 22, 22}, {9, 1, 5, 5},    {9, 0, 0, 0},    {15, 0, 8, 8},  {15, 0, 15, 15},
+        {15, 1, 0, 0},   {15, 1, 8, 16},  {15, 1, 2, 21},  {15, 1, 14, 21}, {15, 1, 15, 21},
+        {15, 1, 1, 22},  {15, 1, 13, 22}, {15, 1, 9, 22},  {0, 1, 3, -1},  {7, 0, 3, -1},
     };
     for (const Case& c : cases) {
         device.clearCalls();
@@ -298,7 +297,7 @@ TEST_F(FrameTest, DrawBallPicksTheModelAndForcesTheScheme)
             ASSERT_EQ(drawn.size(), 1u) << "game " << c.type << " ball " << c.ball;
             EXPECT_EQ(drawn[0].mesh, ballMesh(c.model)) << "game " << c.type << " ball " << c.ball;
         }
-        EXPECT_EQ(ballScheme, c.schemeAfter) << "game " << c.type << " ball " << c.ball;
+        EXPECT_EQ(ballScheme, c.schemeBefore) << "game " << c.type << " ball " << c.ball;
     }
 }
 

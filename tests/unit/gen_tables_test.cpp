@@ -274,6 +274,17 @@ TEST_F(GenTablesTest, PocketsAreOpenHolesWithACupBelow)
                 float a = 0.785398f * k;
                 EXPECT_FALSE(bedHit(p.x + r * std::cos(a), p.z + r * std::sin(a))) << k;
             }
+            // And cloth just past the catch circle on the table's rectangle: a
+            // ball left at rest there never looks as if it sat in the hole.
+            for (int k = 0; k < 16; ++k) {
+                const float r = 1.03f * def.pocketRadius;
+                const float x = p.x + r * std::cos(0.392699f * k);
+                const float z = p.z + r * std::sin(0.392699f * k);
+                if (std::fabs(x) <= 0.5f * def.tableExtentX &&
+                    std::fabs(z) <= 0.5f * def.tableExtentZ) {
+                    EXPECT_TRUE(bedHit(x, z)) << "at " << x << ", " << z;
+                }
+            }
             std::vector<Hit> down = hits(mesh, Vec3{p.x, h + 1.0f, p.z}, Vec3{p.x, 0.0f, p.z});
             ASSERT_FALSE(down.empty());
             float top = -1.0f;

@@ -121,15 +121,55 @@ TEST_F(Pockets, ReverseFallRisesAndIsBroughtBack)
     EXPECT_EQ(world.balls[2].inPlay, 0);
     EXPECT_EQ(soundRequests[soundPot], 1);
 
-    // With a low cloth it is put back above the drop depth and rises again.
+    // With a low cloth, half its height is above the drop depth: the ball
+    // drops all the same instead of rising again for ever.
     table.tableHeight = 0.1f;
     placeBall(3, 0.0f, -0.5f, 0, 1, 0.0f);
     world.balls[3].falling = 1;
     world.balls[3].position.y = 10.5f;
     pocketsOf(3);
-    EXPECT_EQ(world.balls[3].inPlay, 1);
-    EXPECT_EQ(world.balls[3].speed, 0.0f);
-    EXPECT_FLOAT_EQ(world.balls[3].position.y, 0.05f);
+    EXPECT_EQ(world.balls[3].inPlay, 0);
+    EXPECT_EQ(soundRequests[soundPot], 2);
+}
+
+// Whatever G does on the way, a thrown ball ends: dropped out of play or, the
+// cue ball, back on the table; never falling on toward non-finite values.
+TEST_F(Pockets, ThrownBallsAlwaysEnd)
+{
+    struct Case {
+        int ball;
+        float y;  // where it is when the step finds it falling
+        int flipEvery;  // frames between presses of G, 0 for none
+    };
+    const Case cases[] = {
+        {3, 0.5f, 0}, {3, 0.5f, 7}, {3, 9.9f, 0}, {0, 0.5f, 13}, {3, -1e30f, 0},
+        {3, NAN, 0},  {0, NAN, 0},
+    };
+    for (const Case& c : cases) {
+        for (int reverse = 0; reverse < 2; reverse++) {
+            world.reverseFall = reverse;
+            placeBall(c.ball, 0.1f, 0.1f, 1, 0, 1.0f);
+            world.balls[c.ball].falling = 1;
+            world.balls[c.ball].position.y = c.y;
+            frameSeconds = 1.0f / 60.0f;
+            int frames = 0;
+            while (world.balls[c.ball].falling && world.balls[c.ball].inPlay && frames < 100000) {
+                if (c.flipEvery && ++frames % c.flipEvery == 0) {
+                    world.reverseFall = !world.reverseFall;
+                } else if (!c.flipEvery) {
+                    frames++;
+                }
+                pocketsOf(c.ball);
+                advanceBall(&world.balls[c.ball], frameSeconds, 1.0f);
+            }
+            const Ball& b = world.balls[c.ball];
+            EXPECT_FALSE(b.falling && b.inPlay) << c.ball << " from " << c.y << " G " << reverse;
+            EXPECT_TRUE(std::isfinite(b.position.x) && std::isfinite(b.position.y) &&
+                        std::isfinite(b.position.z))
+                << c.ball << " from " << c.y << " G " << reverse;
+            EXPECT_EQ(b.inPlay, c.ball == 0 ? 1 : 0) << c.ball << " from " << c.y;
+        }
+    }
 }
 
 TEST_F(Pockets, CueBallIsRespotted)
@@ -159,7 +199,7 @@ TEST_F(Pockets, RespotSearchSkipsOccupiedSpots)
     EXPECT_LT(std::fabs(gap), diameter + 0.0101f);
     EXPECT_EQ(world.balls[0].position.z, 0.0f);
 
-    // No free spot anywhere on the search line: the cue ball stays put.
+    // No free spot anywhere on the search line: the nearest line beside it.
     for (int k = 1; k < ballCount; k++) {
         placeBall(k, -0.4f - 0.02f * k, 0.0f);
     }
@@ -167,8 +207,9 @@ TEST_F(Pockets, RespotSearchSkipsOccupiedSpots)
     world.balls[0].position.y = 0.5f;
     world.balls[0].falling = 1;
     respotCueBall(&world);
-    EXPECT_EQ(world.balls[0].position.x, 0.3f);
-    EXPECT_EQ(world.balls[0].falling, 1);
+    EXPECT_EQ(world.balls[0].position.z, diameter);
+    EXPECT_EQ(world.balls[0].position.x, -0.4f);
+    EXPECT_EQ(world.balls[0].falling, 0);
 }
 
 TEST_F(Pockets, OnlyTheDecidingBallRacksAnew)

@@ -130,7 +130,8 @@ TEST_F(ShotAssistTest, PreviewMeetsTheBallTheRealShotMeetsWhereItMeetsIt)
     struct Aim {
         const char* name;
         float sideways;  // ball diameters beside the 1 ball's centre; NaN: at the cushion
-    } aims[] = {{"straight", 0.0f}, {"thin cut", 0.93f}, {"off a cushion", NAN}};
+    } aims[] = {{"straight", 0.0f}, {"thin cut", 0.93f}, {"grazing", 0.9995f},
+                {"grazing within the touch tolerance", 1.0005f}, {"off a cushion", NAN}};
     int contacts = 0;
     for (int t = 0; t < 3; t++) {
         for (const Aim& a : aims) {
@@ -242,6 +243,7 @@ TEST_F(ShotAssistTest, UndoGivesBackEachShotAndReplayEndsWhereTheShotDid)
     frames(1, 0, {-vkR, vkR});
     frames(10);
     ASSERT_EQ(replayActive, 1);
+    EXPECT_STREQ(overlay.status, "Replay - any key ends it");
     frames(1, 0, {-vkR, vkQ});
     EXPECT_EQ(replayActive, 0);
     EXPECT_EQ(cueIndex, 0) << "the key that ended the replay did nothing else";
@@ -255,6 +257,13 @@ TEST_F(ShotAssistTest, UndoGivesBackEachShotAndReplayEndsWhereTheShotDid)
     frames(1, 0, {-vkU, vkU});
     EXPECT_TRUE(sameBalls(world.balls, racked));
     EXPECT_EQ(std::memcmp(sounds, soundRequests, sizeof sounds), 0);
+    frames(1);
+    EXPECT_STREQ(overlay.status, "Nothing to undo");
+    // The shot undone can no longer be watched, and R says so.
+    frames(1, 0, {-vkU, vkR});
+    frames(1);
+    EXPECT_EQ(replayActive, 0);
+    EXPECT_STREQ(overlay.status, "Nothing to replay");
 }
 
 } // namespace

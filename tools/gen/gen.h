@@ -115,3 +115,5 @@ bool genWriteFile(const char* path, const std::vector<uint8_t>& bytes);
 constexpr int genIconSizes[] = {16, 32, 48, 64, 128, 256};
 void genIconImage(int size, Image* out);
 bool genIcons(const char* outDir);
+// The window's icon, into the data folder.
+bool genWindowIcon(const char* outDir);

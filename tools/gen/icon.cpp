@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/status.h"
+#include "tabledata/content_files.h"
 #include "tools/gen/gen.h"
 
 namespace {
@@ -140,4 +141,12 @@ bool genIcons(const char* outDir)
         }
     }
     return true;
+}
+
+bool genWindowIcon(const char* outDir)
+{
+    Image image;
+    genIconImage(windowIconSize, &image);
+    const std::string path = std::string(outDir) + "/" + windowIconFile;
+    return genWritePng(path.c_str(), image);
 }

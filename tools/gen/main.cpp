@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     };
     const Step steps[] = {{"balls", genBalls}, {"shadow", genShadow}, {"cues", genCues},
                           {"cloths", genCloths}, {"sounds", genSounds}, {"tables", genTables},
-                          {"scene", genScene}};
+                          {"scene", genScene}, {"icon", genWindowIcon}};
     for (const Step& step : steps) {
         if (!step.run(d)) {
             reportError("generating the %s failed", step.name);

@@ -206,7 +206,7 @@ static void frameTable(Builder* b)
     float noseHeight = std::min(0.030f, 0.55f * b->ballDiameter);
     b->noseY = f.clothY + noseHeight;
     f.topY = f.clothY + std::max(0.036f, noseHeight + 0.006f);
-    f.holeRadius = def.pocketRadius + 0.25f * b->ballRadius + 0.005f;
+    f.holeRadius = tableHoleRadius(def);
 
     // The bed reaches under the cushions to the rails, and past every chain.
     f.railInX = cushionNose(def, b->ballRadius, 0) + 0.5f * b->ballRadius + look.cushionWidth;
