@@ -99,19 +99,23 @@ void glEdgeSmoothApply(const GlEdgeSmooth* pass)
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     const GLboolean cull = glIsEnabled(GL_CULL_FACE);
     const GLboolean blend = glIsEnabled(GL_BLEND);
+#ifndef __EMSCRIPTEN__  // WebGL draws filled only
     GLint fill[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, fill);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+#endif
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glUseProgram(pass->program);
     glBindVertexArray(pass->vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, pass->color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+#ifndef __EMSCRIPTEN__
     glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(fill[0]));
+#endif
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 static int multisampleSamples = 0;
+static int edgeSmoothing = 0;
 
 // clang-format off
 EM_JS(void, webNotifyDevice, (), {
@@ -36,6 +37,14 @@ void platformSetMultisample(int samples)
 {
     multisampleSamples = samples > 1 ? samples : 0;
 }
+
+void platformSetEdgeSmoothing(int on)
+{
+    edgeSmoothing = on ? 1 : 0;
+}
+
+// The page's own icon stands for the window's.
+void platformSetWindowIcon(const uint8_t*, int, int) {}
 
 int platformCreateMainWindow(const char*, int, int, int, int, char* error, size_t errorSize)
 {
@@ -126,8 +135,10 @@ GraphicsDevice* platformCreateDevice(int, int, int, char* error, size_t errorSiz
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // The browser samples the canvas itself (the context's antialias).
+    const GlAntialias antialias = {0, edgeSmoothing};
     GraphicsDevice* device =
-        glCreateDevice(nullptr, webPlatform.width, webPlatform.height, nullptr, error, errorSize);
+        glCreateDevice(nullptr, webPlatform.width, webPlatform.height, &antialias, error, errorSize);
     if (!device) {
         emscripten_webgl_destroy_context(context);
         return nullptr;

@@ -160,7 +160,8 @@ function compareStates(a, b) {
     check(await page.evaluate(() => typeof AL !== 'undefined' && AL.currentCtx &&
                                     AL.currentCtx.audioCtx.state === 'running'),
           'the sound is running after the first click');
-    await page.mouse.move(420, 200, { steps: 5 });
+    // Far enough for the steady turn of full physics (a fixed angle a count).
+    await page.mouse.move(620, 200, { steps: 15 });
     await waitFrames(page, 5);
     const turned = await grab(page);
     check(differingShare(padTable, turned) > 0.05, 'the locked mouse turns the camera');
