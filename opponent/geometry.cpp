@@ -123,3 +123,29 @@ float bestEase(const World& w, const Match& m, const TableDef& t)
     }
     return best;
 }
+
+void railHalves(const TableDef& t, float* halfX, float* halfZ)
+{
+    *halfX = 0.0f;
+    *halfZ = 0.0f;
+    // The corner pockets sit where the cushion lines meet; the middle ones
+    // lie out beyond theirs.
+    for (int p = 0; p < pocketCount(t); p++) {
+        if (std::fabs(t.pockets[p].x) > *halfX) {
+            *halfX = std::fabs(t.pockets[p].x);
+            *halfZ = std::fabs(t.pockets[p].z);
+        }
+    }
+    if (*halfX == 0.0f || *halfZ == 0.0f) {
+        *halfX = 0.5f * t.tableExtentX;
+        *halfZ = 0.5f * t.tableExtentZ;
+    }
+}
+
+bool insideRails(const TableDef& t, float x, float z)
+{
+    float halfX, halfZ;
+    railHalves(t, &halfX, &halfZ);
+    const float margin = 1.05f * ballRadius;
+    return std::fabs(x) <= halfX - margin && std::fabs(z) <= halfZ - margin;
+}

@@ -19,3 +19,8 @@ float potEase(const World& w, const TableDef& t, int k, int p, Vec3* ghost);
 // The easiest direct pot for the player to shoot in m: 1 with ball in hand.
 float bestEase(const World& w, const Match& m, const TableDef& t);
 float headingDegrees(Vec3 from, Vec3 to);
+// Half the length and width between the cushions, taken from the corner
+// pockets (else the table's rectangle).
+void railHalves(const TableDef& t, float* halfX, float* halfZ);
+// A ball at (x, z) lies clear of the cushions.
+bool insideRails(const TableDef& t, float x, float z);

@@ -231,15 +231,8 @@ void addSafeties(Planner* pl, const World& w, std::vector<Candidate>* out)
         return std::hypot(pa.x - c.x, pa.z - c.z) < std::hypot(pb.x - c.x, pb.z - c.z);
     });
     n = std::min(n, 5);
-    float halfX = 0.0f, halfZ = 0.0f;
-    for (int p = 0; p < pocketCount(t); p++) {
-        halfX = std::fmax(halfX, std::fabs(t.pockets[p].x));
-        halfZ = std::fmax(halfZ, std::fabs(t.pockets[p].z));
-    }
-    if (halfX == 0.0f) {
-        halfX = 0.5f * t.tableExtentX;
-        halfZ = 0.5f * t.tableExtentZ;
-    }
+    float halfX, halfZ;
+    railHalves(t, &halfX, &halfZ);
     const float railX = halfX - ballRadius, railZ = halfZ - ballRadius;
     for (int i = 0; i < n; i++) {
         const int k = targets[i];
@@ -381,8 +374,9 @@ std::vector<Spot> handSpots(Planner* pl, const World& w)
                     const Vec3 g{o.x - px / d2 * 2.0f * ballRadius, o.y, o.z - pz / d2 * 2.0f * ballRadius};
                     World trial = w;
                     const char* why = nullptr;
-                    if (placeCueBall(&trial, pl->match.ballInHand, &t, g.x - std::cos(a) * back,
-                                     g.z - std::sin(a) * back, &why) != 0) {
+                    const float x = g.x - std::cos(a) * back, z = g.z - std::sin(a) * back;
+                    if (!insideRails(t, x, z) ||
+                        placeCueBall(&trial, pl->match.ballInHand, &t, x, z, &why) != 0) {
                         continue;
                     }
                     Vec3 ghost;
@@ -403,8 +397,11 @@ std::vector<Spot> handSpots(Planner* pl, const World& w)
 bool anyHandSpot(Planner* pl, const World& w, Spot* out)
 {
     const TableDef& t = *pl->request->table;
-    const float hx = 0.5f * t.tableExtentX, hz = 0.5f * t.tableExtentZ;
-    for (int i = 0; i < 4000; i++) {
+    float hx, hz;
+    railHalves(t, &hx, &hz);
+    hx -= 1.1f * ballRadius;
+    hz -= 1.1f * ballRadius;
+    for (int i = 0; i < 63 * 63; i++) {
         const float fx = static_cast<float>(i % 63) / 62.0f, fz = static_cast<float>(i / 63) / 62.0f;
         World trial = w;
         const char* why = nullptr;

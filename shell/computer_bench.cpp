@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "opponent/geometry.h"
 #include "opponent/opponent.h"
 #include "rules/placement.h"
 #include "shell/computer.h"
@@ -23,11 +24,8 @@ float uniform(AiRandom* r)
 // the pockets; the cue ball waits for the hand.
 void scatter(World* w, Match* m, AiRandom* r)
 {
-    float halfX = 0.0f, halfZ = 0.0f;
-    for (int p = 0; p < table.pocketCount && p < maxPockets; p++) {
-        halfX = std::fmax(halfX, std::fabs(table.pockets[p].x));
-        halfZ = std::fmax(halfZ, std::fabs(table.pockets[p].z));
-    }
+    float halfX, halfZ;
+    railHalves(table, &halfX, &halfZ);
     halfX -= 2.0f * ballRadius;
     halfZ -= 2.0f * ballRadius;
     m->onTable = 0;
