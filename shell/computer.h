@@ -23,3 +23,14 @@ int parseComputerOption(const char* arg, const char* value);
 // --ai-bench: seeded layouts of the chosen game played by the planner,
 // one JSON line on stdout. 0, or -1 when the game has no rules.
 int runComputerBench();
+
+// In a match, the seat whose turn it is and is the computer's: it plans on
+// a worker thread from the table at rest, then lines up and strikes.
+// Called before each step of play with the step's input, which it takes
+// over on the computer's turn. 1 while the computer has the table.
+struct StepInput;
+int computerBeforeStep(StepInput* input);
+// 1 when every seat of the match is the computer's.
+int computerOnlyMatch();
+// Waits for a plan still running (at the end of the run).
+void stopComputer();

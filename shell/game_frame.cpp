@@ -4,6 +4,7 @@
 
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/computer.h"
 #include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/replay.h"
@@ -24,7 +25,8 @@ void stepWorld()
     if (!world.tableAtRest) {
         cueElevation = 0.1f;
     }
-    const StepInput input{frameSeconds, cueOffset, strokeSpeed};
+    StepInput input{frameSeconds, cueOffset, strokeSpeed};
+    computerBeforeStep(&input);
     StepEvents events;
     events.count = 0;
     events.dropped = 0;

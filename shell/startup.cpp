@@ -227,7 +227,7 @@ static int runLoops()
                 maxFrames = padScriptFrames();
             }
         }
-        if (options.headless && maxFrames < 0 && !shotRunning()) {
+        if (options.headless && maxFrames < 0 && !shotRunning() && !computerOnlyMatch()) {
             maxFrames = 1;  // nothing would ever end a headless run
         }
         runMainLoop(maxFrames);
@@ -365,6 +365,7 @@ int runGame()
         } else {
             ok = ok && (options.bench ? runBench() == 0 : runLoops());
         }
+        stopComputer();
         saveRememberedSettings();
     }
     releaseAll();
