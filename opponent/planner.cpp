@@ -435,7 +435,9 @@ void planTurn(const PlanRequest* request, Decision* out)
     World w = *request->world;
     w.physics = physicsFull;
     Candidate best{};
-    if (pl.match.ballInHand != handNone) {
+    // The break is played from where the rack put the cue ball.
+    const bool breakFromRack = pl.match.shotInRack == 0 && onTable(w, 0);
+    if (pl.match.ballInHand != handNone && !breakFromRack) {
         std::vector<Spot> spots = handSpots(&pl, w);
         if (spots.size() > 4) {
             spots.resize(4);
