@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -32,6 +36,8 @@ int computerQuitPosted = 0;
 
 void think()
 {
+    // The drawing goes first on a machine with few cores.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     const int level = computerSetup.level[planMatch.turn];
     const PlanRequest request{&planWorld, &planMatch, &table, level, computerSetup.noiseScale,
                               nextRandom(&random)};
