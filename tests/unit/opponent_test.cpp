@@ -66,6 +66,7 @@ Decision plan(const Match& m, int level, float noise, uint64_t seed)
 class Opponent : public ::testing::Test {
 protected:
     void SetUp() override { setUpPocketTable(); }
+    void TearDown() override { world.physics = physicsClassic; }
 };
 
 }  // namespace
