@@ -102,7 +102,7 @@ int computerBeforeStep(StepInput* input)
         const float a = toPlay.angle * degrees;
         world.cueTipOffset = Vec3{-std::cos(a), 0.0f, -std::sin(a)};
         linedSeconds += frameSeconds;
-        if (linedSeconds >= lineUpSeconds || options.headless) {
+        if (linedSeconds >= lineUpSeconds) {
             input->cueOffset = 0.0f;
             input->strokeSpeed = toPlay.speed * 7.0f;
             input->tipSide = toPlay.side;
