@@ -8,8 +8,8 @@ StrokeNoise levelNoise(int level, float noiseScale)
     // each level below widens it toward about 1 degree at level 1.
     static const StrokeNoise levels[maxAiLevel] = {
         {1.0f, 0.25f, 0.003f, 1.0f, 0},
-        {0.6f, 0.18f, 0.002f, 0.6f, 3},
-        {0.38f, 0.13f, 0.0014f, 0.35f, 5},
+        {0.7f, 0.2f, 0.002f, 0.7f, 3},
+        {0.45f, 0.14f, 0.0015f, 0.4f, 5},
         {0.22f, 0.1f, 0.0009f, 0.2f, 6},
         {0.125f, 0.075f, 0.0005f, 0.1f, 8},
     };
