@@ -95,7 +95,9 @@ int computerBeforeStep(StepInput* input)
     if (!thinking && !lined) {
         startThinking();
     }
-    if (thinking && planReady.load()) {
+    // Scripted and recorded runs wait for the plan, so the strike falls on
+    // the same frame every time.
+    if (thinking && (planReady.load() || options.headless)) {
         takePlan();
     }
     if (lined) {

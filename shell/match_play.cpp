@@ -154,6 +154,13 @@ void formatMatchSetup(char* out, size_t size)
         }
     }
     line += " --race " + std::to_string(matchSetup.raceTo);
+    if (computerSetup.level[0] || computerSetup.level[1]) {
+        char computer[64];
+        std::snprintf(computer, sizeof computer, " --seed %llu --ai-noise %g",
+                      static_cast<unsigned long long>(computerSetup.seed),
+                      static_cast<double>(computerSetup.noiseScale));
+        line += computer;
+    }
     std::snprintf(out, size, "%s", line.c_str());
 }
 
