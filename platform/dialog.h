@@ -9,6 +9,8 @@ struct DialogExtras {
     int table;       // 0 .. 2
     int aimPreview;  // check box
     int look;        // 0 classic, 1 enhanced
+    int physics;     // 0 classic, 1 full
+    int sensitivity; // mouse, percent: 10 .. 400
 };
 
 // Shows the dialog modally before any other window exists, starting from the

@@ -16,7 +16,7 @@
 static const float unitX = 2.0f;
 static const float unitY = 2.0f;
 static const int dialogUnitsWide = 207;
-static const int dialogUnitsHigh = 149;
+static const int dialogUnitsHigh = 167;
 
 // The dialog's window while it is open, the parent of its message boxes.
 static SDL_Window* dialogWindow = nullptr;
@@ -30,7 +30,7 @@ struct DialogChoices {
 // Keyboard focus: Tab and Shift+Tab walk the controls in this order (ImGui
 // of this version tabs only between text fields); arrows move as ImGui does.
 // Each control takes its place in the order as it is drawn.
-static const int focusCount = 14;
+static const int focusCount = 16;
 static const int playFocusIndex = 8;
 static const int instructionsFocusIndex = 10;
 static ImGuiID focusIds[focusCount];
@@ -175,6 +175,18 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
     takeFocusPlace();
     static const char* const looks[] = {"Classic", "Enhanced"};
     labelledCombo("Look", "##look", &choices->extras.look, looks, 2, top + 92 * unitY);
+    static const char* const models[] = {"Classic physics", "Full physics"};
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 114 * unitY));
+    ImGui::SetNextItemWidth(62 * unitX);
+    ImGui::Combo("##physics", &choices->extras.physics, models, 2);
+    takeFocusPlace();
+    ImGui::SetCursorPos(ImVec2(7 * unitX, top + 149 * unitY));
+    ImGui::TextUnformatted("Mouse");
+    ImGui::SetCursorPos(ImVec2(40 * unitX, top + 147 * unitY));
+    ImGui::SetNextItemWidth(162 * unitX);
+    ImGui::SliderInt("##sensitivity", &choices->extras.sensitivity, 10, 400, "%d %%",
+                     ImGuiSliderFlags_AlwaysClamp);
+    takeFocusPlace();
     ImGui::End();
     return outcome;
 }
@@ -262,11 +274,16 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
                               unsigned errorSize)
 {
     DialogChoices choices = {validScreen(*screenChoice) ? *screenChoice : 1001,
-                             validGame(*gameChoice) ? *gameChoice : 1008, DialogExtras{0, 0, 1}};
+                             validGame(*gameChoice) ? *gameChoice : 1008,
+                             DialogExtras{0, 0, 1, 1, 100}};
     if (extras) {
         choices.extras.table = extras->table >= 0 && extras->table <= 2 ? extras->table : 0;
         choices.extras.aimPreview = extras->aimPreview ? 1 : 0;
         choices.extras.look = extras->look == 0 ? 0 : 1;
+        choices.extras.physics = extras->physics == 0 ? 0 : 1;
+        choices.extras.sensitivity = extras->sensitivity < 10    ? 10
+                                     : extras->sensitivity > 400 ? 400
+                                                                 : extras->sensitivity;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::snprintf(error, errorSize, "cannot open a display: %s", SDL_GetError());

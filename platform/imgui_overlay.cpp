@@ -3,6 +3,7 @@
 // shows an overlay never touches it. No input reaches ImGui: the overlay is
 // a picture, the game keeps the keyboard and the mouse.
 #include "platform/imgui_overlay.h"
+#include "platform/imgui_tip_diagram.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -134,6 +135,7 @@ void imguiOverlayDraw(const Overlay* overlay, int width, int height)
     if (overlay->meter.shown) {
         drawMeter(&overlay->meter, w, h);
     }
+    imguiDrawTipDiagram(&overlay->tip, w, h);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

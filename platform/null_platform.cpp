@@ -108,3 +108,4 @@ int platformAttachVirtualPad(char* error, size_t errorSize)
 void platformDetachVirtualPad() {}
 void platformSetVirtualPadAxis(int, float) {}
 void platformSetVirtualPadButton(int, int) {}
+void platformSetPadReadingSeconds(float) {}

@@ -25,6 +25,15 @@ struct OverlayPreview {
     float objectLine[4];             // x0, y0, x1, y1
 };
 
+// The cue ball seen from the cue, with where the tip meets it, and the cue's
+// pitch beside it.
+struct OverlayTip {
+    int shown;
+    float side, height;  // the tip, fractions of the radius (+ right, + up)
+    float slipLimit;     // beyond this the cue may slip, the same fraction
+    float elevation;     // the cue's pitch, radians
+};
+
 struct Overlay {
     int helpLineCount;  // 0: no help panel
     char help[overlayHelpLines][overlayTextLength];
@@ -32,11 +41,12 @@ struct Overlay {
     char status[overlayTextLength];  // empty: none
     OverlayMeter meter;
     OverlayPreview preview;
+    OverlayTip tip;
 };
 
 // 1 when anything is to be drawn; with nothing the frame is left untouched.
 inline int overlayHasContent(const Overlay* overlay)
 {
     return overlay->helpLineCount > 0 || overlay->hint[0] || overlay->status[0] ||
-           overlay->meter.shown || overlay->preview.pathCount > 0;
+           overlay->meter.shown || overlay->preview.pathCount > 0 || overlay->tip.shown;
 }

@@ -13,6 +13,9 @@ enum VirtualKey {
     vkA = 65, vkB = 66, vkC = 67, vkG = 71, vkH = 72, vkL = 76, vkP = 80, vkQ = 81, vkR = 82, vkS = 83,
     vkT = 84, vkU = 85, vkW = 87, vkZ = 90,
     vkF1 = 112, vkF2 = 113, vkF3 = 114, vkF12 = 123,
+    // Full physics: the tip (arrows, E held), the aim's nudge, the shot's camera.
+    vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkE = 69, vkV = 86,
+    vkComma = 188, vkPeriod = 190,
 };
 
 enum PlatformEventType {
@@ -84,7 +87,7 @@ void platformMessageBox(const char* caption, const char* text, int warning);
 // Gamepads, through SDL's game-controller interface, plugged in or out at any
 // time. They feed what the mouse and keyboard feed: buttons arrive as key
 // events, the held modes (zoom, cue height, stroke) as key-down and key-up of
-// Z, A and S, and the sticks add to the motion platformReadMouse returns.
+// Z, A, S and E (the tip), and the sticks add to the motion platformReadMouse returns.
 // Values follow SDL's game-controller axis and button numbers.
 enum PadAxis {
     padAxisLeftX, padAxisLeftY, padAxisRightX, padAxisRightY,
@@ -96,6 +99,12 @@ enum PadButton {
     padButtonRightShoulder, padButtonUp, padButtonDown, padButtonLeft, padButtonRight,
     padButtonCount
 };
+
+// How the pads' sticks count. With seconds 0, a fixed count per reading at a
+// given deflection (the game scales counts by the frame time). Otherwise the
+// reading covers that many seconds and the sticks give counts per second,
+// for a game that moves a fixed amount per count.
+void platformSetPadReadingSeconds(float seconds);
 
 // A virtual pad for tests, driven like a real one. 0 on success.
 int platformAttachVirtualPad(char* error, size_t errorSize);

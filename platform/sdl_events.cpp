@@ -26,6 +26,12 @@ int sdlVirtualKey(SDL_Scancode scancode)
     case SDL_SCANCODE_SPACE: return 32;
     case SDL_SCANCODE_TAB: return 9;
     case SDL_SCANCODE_BACKSPACE: return 8;
+    case SDL_SCANCODE_LEFT: return vkLeft;
+    case SDL_SCANCODE_UP: return vkUp;
+    case SDL_SCANCODE_RIGHT: return vkRight;
+    case SDL_SCANCODE_DOWN: return vkDown;
+    case SDL_SCANCODE_COMMA: return vkComma;
+    case SDL_SCANCODE_PERIOD: return vkPeriod;
     default: return 0;
     }
 }

@@ -1,5 +1,5 @@
 // Gamepads mapped onto the mouse and keys. The pad holds at most one of the
-// mode keys at a time (S over A over Z) and its sticks add counts to the
+// mode keys at a time (S over E over A over Z) and its sticks add counts to the
 // relative mouse sum, so the game sees nothing it does not already handle
 // and a recording of a pad session replays without the pad.
 #include "platform/platform.h"
@@ -23,22 +23,32 @@ constexpr float heightGain = 1.5f;
 constexpr float zoomGain = 2.0f;
 constexpr float elevateGain = 1.0f;
 constexpr float strokeGain = 40.0f;
+constexpr float tipGain = 2.0f;
+// Counts per second at full deflection when a count is a fixed step: about
+// the same turns, rises and strokes per second as the counts per frame above.
+constexpr float steadyYawGain = 1300.0f;
+constexpr float steadyHeightGain = 750.0f;
+constexpr float steadyZoomGain = 650.0f;
+constexpr float steadyElevateGain = 500.0f;
+constexpr float steadyStrokeGain = 15000.0f;
+constexpr float steadyTipGain = 120.0f;
 
-enum ModeKey { modeNone, modeZoom, modeElevate, modeStroke };
-const int modeVirtualKey[] = {0, vkZ, vkA, vkS};
+enum ModeKey { modeNone, modeZoom, modeElevate, modeStroke, modeTip, modeCount };
+const int modeVirtualKey[] = {0, vkZ, vkA, vkS, vkE};
 
 // Lives from platformInit to platformShutdown.
 struct Gamepads {
     SDL_GameController* pads[maxPads];
     int subsystem;          // the game-controller subsystem is up
     int mode;               // the ModeKey the pads hold
-    int keyboardHeld[4];    // per ModeKey: held on the keyboard
+    int keyboardHeld[modeCount];  // per ModeKey: held on the keyboard
     float remainderX, remainderY;  // fractions of a count carried over
     int virtualIndex;       // device index of the virtual pad, -1 none
     SDL_Joystick* virtualJoystick;
+    float readingSeconds;   // 0: counts per reading, else the reading's length
 };
 
-Gamepads gamepads = {{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr};
+Gamepads gamepads = {{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
 
 float axis(SDL_GameControllerAxis which)
 {
@@ -76,6 +86,9 @@ int wantedMode()
     if (axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > triggerDown) {
         return modeStroke;
     }
+    if (axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > triggerDown) {
+        return modeTip;
+    }
     if (button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
         return modeElevate;
     }
@@ -87,7 +100,7 @@ int wantedMode()
 
 int modeOfKey(int key)
 {
-    for (int m = modeZoom; m <= modeStroke; m++) {
+    for (int m = modeZoom; m < modeCount; m++) {
         if (modeVirtualKey[m] == key) {
             return m;
         }
@@ -154,7 +167,7 @@ void addCounts(float value, float gain, float* remainder, int* counts)
 
 void sdlGamepadInit()
 {
-    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr};
+    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
     // SDL drops pad input while none of its windows has the keyboard focus,
     // and an off-screen window never gets it.
     if (sdlPlatform.headless) {
@@ -178,7 +191,7 @@ void sdlGamepadShutdown()
     if (gamepads.subsystem) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr};
+    gamepads = Gamepads{{}, 0, modeNone, {}, 0.0f, 0.0f, -1, nullptr, 0.0f};
 }
 
 int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event)
@@ -248,32 +261,45 @@ int sdlGamepadModeEvent(PlatformEvent* event)
     return 0;
 }
 
+void platformSetPadReadingSeconds(float seconds)
+{
+    gamepads.readingSeconds = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+}
+
 void sdlGamepadAddMotion(int* dx, int* dy)
 {
+    const int steady = gamepads.readingSeconds > 0.0f;
+    const float per = steady ? gamepads.readingSeconds : 1.0f;
     float x = 0.0f, y = 0.0f;
+    float xGain = steady ? steadyYawGain : yawGain;
     float yGain = 0.0f;
     switch (gamepads.mode) {
     case modeStroke:
         y = stick(SDL_CONTROLLER_AXIS_RIGHTY);
-        yGain = strokeGain;
+        yGain = steady ? steadyStrokeGain : strokeGain;
         break;
     case modeElevate:
         y = static_cast<float>(button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) -
                                button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
-        yGain = elevateGain;
+        yGain = steady ? steadyElevateGain : elevateGain;
         break;
     case modeZoom:
         y = stick(SDL_CONTROLLER_AXIS_RIGHTY);
-        yGain = zoomGain;
+        yGain = steady ? steadyZoomGain : zoomGain;
+        break;
+    case modeTip:
+        x = stick(SDL_CONTROLLER_AXIS_LEFTX);
+        y = stick(SDL_CONTROLLER_AXIS_LEFTY);
+        xGain = yGain = steady ? steadyTipGain : tipGain;
         break;
     default:
         x = stick(SDL_CONTROLLER_AXIS_LEFTX);
         y = stick(SDL_CONTROLLER_AXIS_LEFTY);
-        yGain = heightGain;
+        yGain = steady ? steadyHeightGain : heightGain;
         break;
     }
-    addCounts(x, yawGain, &gamepads.remainderX, dx);
-    addCounts(y, yGain, &gamepads.remainderY, dy);
+    addCounts(x, xGain * per, &gamepads.remainderX, dx);
+    addCounts(y, yGain * per, &gamepads.remainderY, dy);
 }
 
 int platformAttachVirtualPad(char* error, size_t errorSize)

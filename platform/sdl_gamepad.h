@@ -9,7 +9,7 @@ void sdlGamepadInit();
 void sdlGamepadShutdown();
 // Pads plugged in or out, and buttons as key events: 1 when event is filled.
 int sdlGamepadTranslate(const SDL_Event* e, PlatformEvent* event);
-// A keyboard press or release of a mode key (Z, A, S): 1 when the game is
+// A keyboard press or release of a mode key (Z, A, S, E): 1 when the game is
 // to see it, 0 while a pad holds that key.
 int sdlGamepadFilterKey(int key, int down);
 // When the pads' mode changed: 1 and its key-up or key-down in event.

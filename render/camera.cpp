@@ -3,6 +3,7 @@
 #include "platform/device.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "render/shot_camera.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -67,6 +68,7 @@ void updateCamera(const FrameView* view)
     cameraEye = Vec3{ball.x + std::sin(cameraYaw) * cameraDistance, cameraHeight,
                      ball.z + std::cos(cameraYaw) * cameraDistance};
     cameraTarget = ball;
+    placeShotCamera(view, cameraEye, cameraTarget, &cameraEye, &cameraTarget);
     graphicsDevice->setTransform(transformWorld, &worldMatrix);
     buildView();
     graphicsDevice->setTransform(transformView, &viewMatrix);

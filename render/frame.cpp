@@ -37,9 +37,14 @@ void placeCue(const FrameView* view)
     const float cueElevation = view->cueElevation;
     Mat4 rotation, translation;
     matRotationYawPitchRoll(&rotation, yaw, cueElevation, 0.0f);
-    matTranslation(&translation, ball.x + cueTipOffset.x,
-                   std::sin(cueElevation) * cueOffset + table.tableHeight + ballRadius,
-                   ball.z + cueTipOffset.z);
+    // The tip where it meets the ball: beside and above the centre by the
+    // tip's offsets (zero under classic physics), to the player's right.
+    const float length = std::sqrt(dx * dx + dz * dz);
+    const float side = view->tipSide * ballRadius / length;
+    matTranslation(&translation, ball.x + cueTipOffset.x - dz * side,
+                   std::sin(cueElevation) * cueOffset + table.tableHeight + ballRadius +
+                       view->tipHeight * ballRadius,
+                   ball.z + cueTipOffset.z + dx * side);
     matMultiply(&worldMatrix, &rotation, &translation);
 }
 

@@ -74,6 +74,9 @@ struct FrameView {
     float cameraHeightDelta;  // camera rise rate, or 0
     float cueOffset;          // cue ball centre to cue tip
     float cueElevation;       // cue pitch, radians
+    int32_t shotCamera = 0;   // a ShotCamera: the view while balls move
+    float tipSide = 0.0f;     // where the cue meets the cue ball, radii
+    float tipHeight = 0.0f;
 };
 
 void updateCamera(const FrameView* view);

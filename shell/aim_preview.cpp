@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "shell/assists.h"
+#include "shell/mouse.h"
 #include "shell/replay.h"
+#include "shell/tip.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
 
@@ -18,21 +20,32 @@ float previewStrokeCounts()
     return lastStrokeCounts > 0.0f ? lastStrokeCounts : previewFirstSpeed / 0.14285715f;
 }
 
+// The stroke being previewed: its counts and, under full physics, its tip
+// and pitch.
+static StepInput previewStroke;
+
 // One step of the copy; nothing is played. Counts the ball contacts and
-// cushion rebounds it made.
+// cushion rebounds it made; with cueOnly, only the cue ball's.
 static void stepCopy(World* copy, float dt, float cueOffsetValue, float counts, int* clicks,
-                     int* bounces)
+                     int* bounces, int cueOnly = 0)
 {
     static StepEvents events;  // large for the stack of every halving step
     events.count = 0;
     events.dropped = 0;
-    const StepInput input{dt, cueOffsetValue, counts};
+    StepInput input = previewStroke;
+    input.frameSeconds = dt;
+    input.cueOffset = cueOffsetValue;
+    input.strokeSpeed = counts;
     simulationStep(copy, &input, &events);
     *clicks = 0;
     *bounces = 0;
     for (int i = 0; i < events.count; i++) {
-        *clicks += events.list[i].kind == stepClick;
-        *bounces += events.list[i].kind == stepBounce;
+        const StepEvent& e = events.list[i];
+        if (cueOnly && e.ball != 0 && e.other != 0) {
+            continue;
+        }
+        *clicks += e.kind == stepClick;
+        *bounces += e.kind == stepBounce;
     }
 }
 
@@ -68,8 +81,45 @@ static Vec3 contactCentre(const World* before, float cueOffsetValue, float count
     return centre;
 }
 
+// Under full physics the cue ball's way goes on after the contact, bent by
+// its spin: a point every couple of centimetres, until it stops, drops,
+// meets a second ball or has met as many cushions as before.
+static void followCueBall(World* copy, int step, PreviewPath* out)
+{
+    const float spacing = 0.02f;
+    Vec3 last = copy->balls[0].position;
+    addPoint(out, last);
+    int cushions = 0;
+    for (; step < previewMaxSteps && out->pointCount < previewMaxPoints; step++) {
+        int clicks = 0;
+        int bounces = 0;
+        stepCopy(copy, previewFrameSeconds, cueAway, 0.0f, &clicks, &bounces, 1);
+        const Ball& cue = copy->balls[0];
+        cushions += bounces;
+        const int ended = clicks > 0 || cushions >= previewCushions || !cue.inPlay ||
+                          cue.falling || (cue.speed <= 0.0f && cue.motion == motionRest);
+        const float dx = cue.position.x - last.x;
+        const float dz = cue.position.z - last.z;
+        if (ended || bounces > 0 || dx * dx + dz * dz >= spacing * spacing) {
+            last = cue.position;
+            addPoint(out, last);
+        }
+        if (ended) {
+            return;
+        }
+    }
+}
+
 void computeAimPreview(const World* start, float strokeCounts, PreviewPath* out)
 {
+    StepInput stroke{0.0f, 0.0f, strokeCounts};
+    computeAimPreviewOf(start, &stroke, out);
+}
+
+void computeAimPreviewOf(const World* start, const StepInput* stroke, PreviewPath* out)
+{
+    previewStroke = *stroke;
+    const float strokeCounts = stroke->strokeSpeed;
     out->pointCount = 0;
     out->hasContact = 0;
     out->objectBall = -1;
@@ -121,6 +171,9 @@ void computeAimPreview(const World* start, float strokeCounts, PreviewPath* out)
                                      out->objectFrom.y,
                                      out->objectFrom.z + object.direction.z * length};
             }
+            if (start->physics == physicsFull) {
+                followCueBall(&copy, step + 1, out);
+            }
             return;
         }
         const Ball& cue = copy.balls[0];
@@ -140,6 +193,7 @@ void computeAimPreview(const World* start, float strokeCounts, PreviewPath* out)
 // What the last preview was worked out from.
 static World previewFrom;
 static float previewCounts = -1.0f;
+static float previewTip[3];
 
 void updateAimPreview()
 {
@@ -149,12 +203,19 @@ void updateAimPreview()
         return;
     }
     const float counts = previewStrokeCounts();
-    if (counts == previewCounts && std::memcmp(&world, &previewFrom, sizeof world) == 0) {
+    const float tip[3] = {tipSide, tipHeight, cueElevation};
+    if (counts == previewCounts && std::memcmp(&world, &previewFrom, sizeof world) == 0 &&
+        std::memcmp(tip, previewTip, sizeof tip) == 0) {
         return;
     }
     std::memcpy(&previewFrom, &world, sizeof world);
+    std::memcpy(previewTip, tip, sizeof tip);
     previewCounts = counts;
-    computeAimPreview(&world, counts, &previewPath);
+    StepInput stroke{0.0f, 0.0f, counts};
+    stroke.tipSide = tipSide;
+    stroke.tipHeight = tipHeight;
+    stroke.cueElevation = cueElevation;
+    computeAimPreviewOf(&world, &stroke, &previewPath);
     // Drawn on the cloth, under the balls' centres.
     const float cloth = table.tableHeight + 0.002f;
     for (int i = 0; i < previewPath.pointCount; i++) {

@@ -9,6 +9,7 @@
 #include "shell/aim_preview.h"
 #include "shell/app.h"
 #include "shell/mouse.h"
+#include "shell/play_controls.h"
 #include "shell/replay.h"
 #include "shell/screenshot_key.h"
 #include "simulation/balls.h"
@@ -36,6 +37,9 @@ static const char* const helpText[] = {
     "Z held: zoom          A held: raise or lower the cue",
     "S held: drive the cue; push the mouse away through the ball to strike",
     "Shift held: fine aim, the mouse counts one fifth",
+    "Full physics: arrows move the tip on the cue ball (Shift: finer)",
+    "E held: the mouse moves the tip   A held: also tilts the cue",
+    ",  .  nudge the aim         V  camera in a shot: follow, still, above",
     "",
     "P  aim preview on/off       R  replay the last shot",
     "U  undo the last shot       H  this help and the status line",
@@ -48,6 +52,7 @@ static const char* const helpText[] = {
     "Gamepad: left stick turn and raise the camera, right stick zoom",
     "LB / RB lower / raise the cue",
     "RT held: right stick back draws the cue, forward strikes",
+    "LT held: left stick moves the tip (full physics)",
     "Y table   X cloth   B cue   A ball colours",
     "d-pad left F1, up F2, right F3   Back quit",
 };
@@ -63,7 +68,8 @@ float strokeSpeedNow()
 
 int isAssistToggleKey(int key)
 {
-    return key == vkP || key == vkH || key == vkR || key == vkU || key == vkF12;
+    return key == vkP || key == vkH || key == vkR || key == vkU || key == vkF12 ||
+           isControlToggleKey(key);
 }
 
 int handleAssistKeyDown(int key)
@@ -163,6 +169,7 @@ void fillOverlayText()
                       gameName(), tableName, clothIndex + 1, clothTextureCount,
                       pottedThisRack());
     }
+    fillTipOverlay();
     OverlayMeter* meter = &overlay.meter;
     meter->shown = 0;
     if (strengthMeterOn && (strokeKeyHeld || strokeSpeedShown)) {

@@ -7,6 +7,8 @@
 #include "shell/computer.h"
 #include "shell/match_play.h"
 #include "shell/mouse.h"
+#include "shell/play_controls.h"
+#include "shell/tip.h"
 #include "shell/replay.h"
 #include "shell/shot_request.h"
 #include "simulation/simulation.h"
@@ -22,10 +24,11 @@ void stepWorld()
         stepShotFrame();  // --shot plays the stroke
         return;
     }
-    if (!world.tableAtRest) {
+    // Under full physics the pitch is part of the stroke and stays as set.
+    if (!world.tableAtRest && world.physics != physicsFull) {
         cueElevation = 0.1f;
     }
-    StepInput input{frameSeconds, cueOffset, strokeSpeed};
+    StepInput input = frameStepInput(frameSeconds);
     computerBeforeStep(&input);
     StepEvents events;
     events.count = 0;
@@ -36,9 +39,24 @@ void stepWorld()
     playStepEvents(&events);
 }
 
+StepInput frameStepInput(float seconds)
+{
+    StepInput input{seconds, cueOffset, strokeSpeed};
+    input.tipSide = tipSide;
+    input.tipHeight = tipHeight;
+    input.cueElevation = cueElevation;
+    return input;
+}
+
 FrameView currentFrameView()
 {
-    return FrameView{frameSeconds, cameraYawDelta, cameraHeightDelta, cueOffset, cueElevation};
+    FrameView view{frameSeconds, cameraYawDelta, cameraHeightDelta, cueOffset, cueElevation};
+    view.shotCamera = frameShotCamera();
+    if (world.physics == physicsFull) {
+        view.tipSide = tipSide;
+        view.tipHeight = tipHeight;
+    }
+    return view;
 }
 
 int playFrame()

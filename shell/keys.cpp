@@ -7,6 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
 #include "shell/mouse.h"
+#include "shell/play_controls.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
@@ -36,7 +37,7 @@ void handleKeyDown(int key)
     if (handleMatchKeyDown(key)) {
         return;
     }
-    if (handleAssistKeyDown(key)) {
+    if (handleAssistKeyDown(key) || handleControlKeyDown(key)) {
         return;
     }
     switch (key) {
@@ -97,7 +98,7 @@ void handleKeyUp(int key)
     if (handleMatchKeyUp(key)) {
         return;
     }
-    if (handleAssistKeyUp(key)) {
+    if (handleAssistKeyUp(key) || handleControlKeyUp(key)) {
         return;
     }
     switch (key) {

@@ -9,6 +9,7 @@
 #include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
+#include "shell/play_controls.h"
 #include "shell/replay.h"
 #include "shell/script.h"
 #include "shell/state_dump.h"
@@ -134,6 +135,7 @@ void runMainLoop(long long maxFrames)
         } else if (appActive) {
             applyFrameKeys(frameKeys, frameKeyCount, 1);
             int dx = 0, dy = 0;
+            preparePadReading();
             const int read = platformReadMouse(&dx, &dy) >= 0;
             if (read && !quitFlag) {
                 applyMouseReading(static_cast<float>(dx), static_cast<float>(dy));

@@ -12,21 +12,21 @@ static const char* const nineBallRules[] = {
     "  any ball to a cushion. The 9 potted on a legal shot wins, on",
     "  the break or in a combination. A foul gives ball in hand",
     "  anywhere; three fouls in a row lose the rack. After the break:",
-    "  O push out; the other player plays on or E hands it back.",
+    "  O push out; the other player plays on or Y hands it back.",
 };
 
 static const char* const eightBallRules[] = {
     "Eight-ball: the table is open after the break; the first pot",
     "  settles solids and stripes. Hit your group first, then pot or",
     "  reach a cushion. Clear your group, then pot the 8 in the",
-    "  called pocket (M calls another). The 8 early, elsewhere or on",
-    "  a foul loses. Bad break: play, K re-break, J breaker again.",
+    "  called pocket (K calls another). The 8 early, elsewhere or on",
+    "  a foul loses. Bad break: play, I re-break, J breaker again.",
 };
 
 static const char* const snookerRules[] = {
     "Snooker: a red, then a colour (N names it), while reds remain;",
     "  then the colours yellow to black. Fouls give 4 to 7 points.",
-    "  After a foul: play, or E puts the offender in again; V puts",
+    "  After a foul: play, or Y puts the offender in again; X puts",
     "  the balls back after a miss; F takes a free ball when",
     "  snookered. A tie on the last black re-spots it.",
 };

@@ -24,14 +24,14 @@ int32_t cueBallHandHeld = 0;
 // Keys of the match, by their letters.
 enum MatchKey {
     keyHandMove = 'D',     // held: the mouse moves the cue ball in hand
-    keyPassBack = 'E',     // the other player shoots again
+    keyPassBack = 'Y',     // the other player shoots again
     keyFreeBall = 'F',     // take the free ball
     keyBreakerAgain = 'J', // eight-ball: the breaker breaks again
-    keyRebreak = 'K',      // eight-ball: rack and break yourself
-    keyCallPocket = 'M',   // the next pocket for the 8
+    keyRebreak = 'I',      // eight-ball: rack and break yourself
+    keyCallPocket = 'K',   // the next pocket for the 8
     keyNominate = 'N',     // the next colour to name
     keyPushOut = 'O',      // nine-ball: declare a push out
-    keyPutBack = 'V',      // snooker: the balls put back after a miss
+    keyPutBack = 'X',      // snooker: the balls put back after a miss
 };
 
 static ShotReport shot;
@@ -533,14 +533,14 @@ void fillMatchOverlay()
     std::snprintf(line, sizeof line, "%s to play%s%s%s%s%s%s%s",
                   m.players[m.turn], hand ? "; ball in hand (D + mouse) " : "", hand ? hand : "",
                   m.choices & choicePushOut ? "; O push out" : "",
-                  m.choices & choicePlayOrPassBack ? "; E put them in again" : "",
-                  m.choices & choicePutBack ? "; V put back" : "",
+                  m.choices & choicePlayOrPassBack ? "; Y put them in again" : "",
+                  m.choices & choicePutBack ? "; X put back" : "",
                   m.choices & choiceFreeBall ? "; F free ball" : "",
-                  m.choices & choiceAfterBadBreak ? "; K re-break, J breaker again" : "");
+                  m.choices & choiceAfterBadBreak ? "; I re-break, J breaker again" : "");
     const size_t used = std::strlen(line);
     if (m.choices & choiceCallPocket) {
         const int pocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
-        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (M)",
+        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K)",
                       pocketName(pocket));
     } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
         std::snprintf(line + used, sizeof line - used, "; on: %s (N)",

@@ -7,6 +7,9 @@
 #include "shell/app.h"
 #include "shell/assists.h"
 #include "shell/match_play.h"
+#include "shell/play_controls.h"
+#include "shell/steady_mouse.h"
+#include "simulation/balls.h"
 #include "tabledata/tables.h"
 
 float cueOffset = 0.0f;
@@ -26,6 +29,10 @@ int initMouse()
 
 void applyMouseReading(float dx, float dy)
 {
+    if (world.physics == physicsFull) {
+        applySteadyMouseReading(dx, dy, frameSeconds);
+        return;
+    }
     if (fineAimHeld) {
         dx *= fineAimShare;
         dy *= fineAimShare;
@@ -77,6 +84,7 @@ void applyMouseReading(float dx, float dy)
 void readMouse()
 {
     int dx = 0, dy = 0;
+    preparePadReading();
     if (platformReadMouse(&dx, &dy) < 0) {
         return;
     }

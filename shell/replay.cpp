@@ -4,16 +4,19 @@
 
 #include "shell/app.h"
 #include "shell/mouse.h"
+#include "shell/tip.h"
 #include "simulation/simulation.h"
 
 int32_t replayActive = 0;
 float lastStrokeCounts = 0.0f;
 int32_t undoCount = 0;
 
-// The world before a shot, with the cue's pitch then: undo gives back both.
+// The world before a shot, with the cue's pitch and tip then: undo gives
+// back all of them.
 struct ShotStart {
     World world;
     float cueElevation;
+    float tipSide, tipHeight;
 };
 
 static ShotStart undoStack[undoDepth];
@@ -54,7 +57,7 @@ void replayBeforeFrame(int strikeComing)
     if (replayActive || !strikeComing) {
         return;
     }
-    const ShotStart before{world, cueElevation};
+    const ShotStart before{world, cueElevation, tipSide, tipHeight};
     if (undoCount == undoDepth) {
         std::memmove(&undoStack[0], &undoStack[1], sizeof undoStack[0] * (undoDepth - 1));
         undoCount--;
@@ -74,13 +77,16 @@ void stepReplay()
     if (!replayActive) {
         return;
     }
-    // As the game's own step: the cue drops while balls move.
-    if (!replayWorld.tableAtRest) {
+    // As the game's own step: the classic cue drops while balls move.
+    if (!replayWorld.tableAtRest && replayWorld.physics != physicsFull) {
         cueElevation = 0.1f;
     }
     // Only the first frame strikes; the cue stays away after it.
-    const StepInput input{shotFrames[replayFrame], replayFrame == 0 ? shotCueOffset : ballRadius,
-                          shotCounts};
+    StepInput input{shotFrames[replayFrame], replayFrame == 0 ? shotCueOffset : ballRadius,
+                    shotCounts};
+    input.tipSide = shotStart.tipSide;
+    input.tipHeight = shotStart.tipHeight;
+    input.cueElevation = shotStart.cueElevation;
     simulationStep(&replayWorld, &input, nullptr);
     world = replayWorld;
 }
@@ -151,6 +157,8 @@ int undoShot()
     const ShotStart& before = undoStack[--undoCount];
     world = before.world;
     cueElevation = before.cueElevation;
+    tipSide = before.tipSide;
+    tipHeight = before.tipHeight;
     // The shot it took back can no longer be watched again.
     shotReady = 0;
     shotRecording = 0;

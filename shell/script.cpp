@@ -12,8 +12,22 @@ static const char* const letterNames[26] = {"A", "B", "C", "D", "E", "F", "G", "
 static const char* const functionNames[12] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                               "F7", "F8", "F9", "F10", "F11", "F12"};
 
+// Keys named by a word in input files beyond the letters, Escape, Shift and F1-F12.
+struct NamedKey {
+    const char* name;
+    int code;
+};
+static const NamedKey wordKeys[] = {
+    {"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40}, {"Comma", 188}, {"Period", 190},
+};
+
 int keyCodeFromName(const char* name, size_t length)
 {
+    for (const NamedKey& key : wordKeys) {
+        if (length == std::strlen(key.name) && !strncasecmp(name, key.name, length)) {
+            return key.code;
+        }
+    }
     if (length == 1 && name[0] >= 'A' && name[0] <= 'Z') {
         return name[0];
     }
@@ -56,6 +70,11 @@ const char* keyNameFromCode(int code)
     }
     if (code >= 112 && code <= 123) {
         return functionNames[code - 112];
+    }
+    for (const NamedKey& key : wordKeys) {
+        if (key.code == code) {
+            return key.name;
+        }
     }
     return nullptr;
 }
@@ -120,7 +139,7 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
             }
             const int code = keyCodeFromName(name, length);
             if (!code) {
-                *problem = "unknown key name (A-Z, Escape, LShift, F1-F12)";
+                *problem = "unknown key name (A-Z, Escape, LShift, F1-F12, Left, Right, Up, Down, Comma, Period)";
                 return 0;
             }
             if (line->keyCount == maxScriptKeys) {

@@ -24,7 +24,8 @@ struct Script {
 // 0, or E_FAIL after reporting "file:line: message".
 int loadScript(const char* path, Script* out);
 
-// Virtual-key code of a key name (A..Z, Escape, LShift, F1..F12), 0 if unknown.
+// Virtual-key code of a key name (A..Z, Escape, LShift, F1..F12, Left, Right,
+// Up, Down, Comma, Period), 0 if unknown.
 int keyCodeFromName(const char* name, size_t length);
 // Name of a virtual-key code, or null when input files cannot name it.
 const char* keyNameFromCode(int code);

@@ -10,7 +10,9 @@
 
 #include "common/status.h"
 #include "render/render.h"
+#include "render/shot_camera.h"
 #include "shell/assists.h"
+#include "shell/play_controls.h"
 #include "shell/settings_dialog.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
@@ -30,6 +32,9 @@ void defaultSettings(Settings* out)
     out->aimPreview = 0;
     out->strengthMeter = 1;
     out->help = 0;
+    out->physics = physicsFull;
+    out->sensitivity = 100;
+    out->shotCamera = shotCameraFollow;
 }
 
 int settingsPath(char* out, size_t size)
@@ -62,6 +67,9 @@ static const NamedValue screenNames[] = {
 static const NamedValue lookNames[] = {{"classic", lookClassic}, {"enhanced", lookEnhanced}};
 static const NamedValue gameNames[] = {
     {"9", idNineBall}, {"15", idFifteenBall}, {"snooker", idSnooker}};
+static const NamedValue physicsNames[] = {{"classic", physicsClassic}, {"full", physicsFull}};
+static const NamedValue shotCameraNames[] = {
+    {"follow", shotCameraFollow}, {"still", shotCameraStill}, {"above", shotCameraAbove}};
 
 struct Field {
     const char* key;
@@ -82,6 +90,9 @@ static const Field fields[] = {
     {"aimPreview", &Settings::aimPreview, nullptr, 0, 1},
     {"strengthMeter", &Settings::strengthMeter, nullptr, 0, 1},
     {"help", &Settings::help, nullptr, 0, 1},
+    {"physics", &Settings::physics, physicsNames, 2, 0},
+    {"mouseSensitivity", &Settings::sensitivity, nullptr, 0, 400},
+    {"shotCamera", &Settings::shotCamera, shotCameraNames, 3, 0},
 };
 
 static char* trim(char* text)
@@ -257,6 +268,7 @@ void applySettings(const Settings* in)
     aimPreviewOn = in->aimPreview;
     strengthMeterOn = in->strengthMeter;
     helpShown = in->help;
+    applyControlSettings(in);
 }
 
 void collectSettings(Settings* out)
@@ -268,4 +280,5 @@ void collectSettings(Settings* out)
     out->aimPreview = aimPreviewOn;
     out->strengthMeter = strengthMeterOn;
     out->help = helpShown;
+    collectControlSettings(out);
 }

@@ -18,6 +18,9 @@ struct Settings {
     int32_t aimPreview;      // 0 or 1, each of the switches
     int32_t strengthMeter;
     int32_t help;
+    int32_t physics;         // a PhysicsModel, for play (not headless or scripted runs)
+    int32_t sensitivity;     // mouse under full physics, percent: 10 .. 400
+    int32_t shotCamera;      // a ShotCamera
 };
 
 // Lifetime: whole run. What the settings file gave, or the defaults; the

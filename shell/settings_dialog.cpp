@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/play_controls.h"
 #include "shell/settings.h"
 #include "tabledata/tables.h"
 #include "simulation/balls.h"
@@ -63,7 +64,8 @@ int runSettingsDialog()
     // current mode, fifteen-ball, table 0.
     int screenChoice = settings.screenChoice;
     int gameChoice = settings.gameChoice;
-    DialogExtras extras = {settings.tableChoice, settings.aimPreview, settings.look};
+    DialogExtras extras = {settings.tableChoice, settings.aimPreview, settings.look,
+                           settings.physics, settings.sensitivity};
     readInstructions();
     char error[256] = "";
     const char* title = "Baize " BAIZE_VERSION " - Settings";
@@ -78,6 +80,9 @@ int runSettingsDialog()
         aimPreviewOn = extras.aimPreview;
         settings.look = extras.look;
         renderLook = extras.look;
+        settings.physics = extras.physics;
+        settings.sensitivity = extras.sensitivity;
+        applyControlSettings(&settings);
         return 0;
     }
     quitRequested = 1;

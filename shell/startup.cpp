@@ -26,6 +26,7 @@
 #include "shell/notice.h"
 #include "shell/options.h"
 #include "shell/pad_script.h"
+#include "shell/play_controls.h"
 #include "shell/output_files.h"
 #include "shell/recording_setup.h"
 #include "shell/screenshot_key.h"
@@ -333,6 +334,8 @@ int runGame()
     if (options.tableChoice >= 0) {
         tableIndex = options.tableChoice;
     }
+    world.physics = chosenPhysicsModel(&settings, options.headless,
+                                       options.inputPath[0] || options.bench);
 
     if (initSound() != 0) {
         platformMessageBox("", "Audio Media not found, no sound.", 1);

@@ -30,7 +30,9 @@ TEST(SdlKeys, ScancodesMapToVirtualKeys)
         {SDL_SCANCODE_F3, vkF3}, {SDL_SCANCODE_F12, vkF12}, {SDL_SCANCODE_1, '1'},
         {SDL_SCANCODE_9, '9'}, {SDL_SCANCODE_0, '0'}, {SDL_SCANCODE_LSHIFT, vkShift},
         {SDL_SCANCODE_RSHIFT, vkShift}, {SDL_SCANCODE_P, vkP}, {SDL_SCANCODE_LCTRL, 0},
-        {SDL_SCANCODE_LALT, 0}, {SDL_SCANCODE_UP, 0},
+        {SDL_SCANCODE_LALT, 0}, {SDL_SCANCODE_HOME, 0}, {SDL_SCANCODE_UP, vkUp},
+        {SDL_SCANCODE_DOWN, vkDown}, {SDL_SCANCODE_LEFT, vkLeft}, {SDL_SCANCODE_RIGHT, vkRight},
+        {SDL_SCANCODE_COMMA, vkComma}, {SDL_SCANCODE_PERIOD, vkPeriod},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sdlVirtualKey(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
