@@ -4,6 +4,7 @@
 
 #include "render/render.h"
 #include "shell/app.h"
+#include "shell/computer.h"
 #include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/play_controls.h"
@@ -27,7 +28,8 @@ void stepWorld()
     if (!world.tableAtRest && world.physics != physicsFull) {
         cueElevation = 0.1f;
     }
-    const StepInput input = frameStepInput(frameSeconds);
+    StepInput input = frameStepInput(frameSeconds);
+    computerBeforeStep(&input);
     StepEvents events;
     events.count = 0;
     events.dropped = 0;

@@ -8,9 +8,11 @@
 #include "platform/platform.h"
 #include "render/overlay.h"
 #include "rules/placement.h"
+#include "opponent/opponent.h"
 #include "rules/shot_report.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/computer.h"
 #include "shell/state_load.h"
 #include "tabledata/tables.h"
 
@@ -67,11 +69,20 @@ static int parsePlayers(const char* list)
         if (name) {
             *name++ = '\0';
         }
-        if (std::strcmp(word, "human") != 0) {
+        computerSetup.level[count] = 0;
+        if (!std::strcmp(word, "computer")) {
+            const int level = name && name[0] >= '1' && name[0] <= '5' && !name[1] ? name[0] - '0' : 0;
+            if (!level) {
+                return -2;
+            }
+            computerSetup.level[count] = level;
+            std::snprintf(matchSetup.names[count], maxPlayerName, "Computer (%d)", level);
+        } else if (std::strcmp(word, "human") != 0) {
             return -2;
+        } else {
+            std::snprintf(matchSetup.names[count], maxPlayerName, "%s",
+                          name && *name ? name : count == 0 ? "Player 1" : "Player 2");
         }
-        std::snprintf(matchSetup.names[count], maxPlayerName, "%s",
-                      name && *name ? name : count == 0 ? "Player 1" : "Player 2");
         count++;
         p += length;
         if (*p == ',') {
@@ -86,7 +97,8 @@ int parseMatchOption(const char* arg, const char* value)
     if (!std::strcmp(arg, "--players")) {
         const int count = value ? parsePlayers(value) : -1;
         if (count == -2) {
-            std::fprintf(stderr, "baize: --players: only human players can play yet: %s\n",
+            std::fprintf(stderr, "baize: --players: a player is human[:NAME] or computer:L "
+                                 "(L from 1 to 5): %s\n",
                          value);
             return -1;
         }
@@ -131,12 +143,24 @@ void formatMatchSetup(char* out, size_t size)
     }
     std::string line = " --players ";
     for (int p = 0; p < 2; p++) {
-        line += p ? ",human:" : "human:";
+        line += p ? "," : "";
+        if (computerSetup.level[p]) {
+            line += "computer:" + std::to_string(computerSetup.level[p]);
+            continue;
+        }
+        line += "human:";
         for (const char* c = matchSetup.names[p]; *c; c++) {
             line += *c == ' ' ? "%20" : *c == '%' ? "%25" : std::string(1, *c);
         }
     }
     line += " --race " + std::to_string(matchSetup.raceTo);
+    if (computerSetup.level[0] || computerSetup.level[1]) {
+        char computer[64];
+        std::snprintf(computer, sizeof computer, " --seed %llu --ai-noise %g",
+                      static_cast<unsigned long long>(computerSetup.seed),
+                      static_cast<double>(computerSetup.noiseScale));
+        line += computer;
+    }
     std::snprintf(out, size, "%s", line.c_str());
 }
 
@@ -605,4 +629,24 @@ void writeMatchState(FILE* f)
         std::fputs("null", f);
     }
     std::fputs("}", f);
+}
+
+int matchShotRunning()
+{
+    return shotRunning;
+}
+
+int takeComputerDecision(const Decision& d)
+{
+    const char* why = nullptr;
+    if (d.answer >= 0 && chooseOption(&match, d.answer, &why) != 0) {
+        return 0;
+    }
+    if (d.placeCue && placeCueBall(&world, match.ballInHand, &table, d.cueX, d.cueZ, &why) != 0) {
+        return 0;
+    }
+    nominated = d.nominated;
+    calledPocket = d.calledPocket;
+    pushOutDeclared = 0;
+    return 1;
 }

@@ -54,3 +54,10 @@ void fillMatchPanels();
 extern float rackPanelSeconds;
 // The "match" member of the state file (with its leading comma), or nothing.
 void writeMatchState(FILE* f);
+
+// 1 from a match shot's strike until its verdict.
+int matchShotRunning();
+// The computer's answer, cue ball in hand and calls for its next shot; 0
+// when the rules refuse one of them.
+struct Decision;
+int takeComputerDecision(const Decision& d);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/shot_request.h"
+#include "shell/computer.h"
 #include "shell/match_play.h"
 
 Options options;
@@ -36,6 +37,10 @@ static const char* const helpText =
     "  --players LIST         human[:NAME],human[:NAME]: a match by the rules of\n"
     "                         the game for two players (one: practice)\n"
     "  --race N               racks or frames to win a match (default 3)\n"
+    "  --ai-bench N           play N seeded layouts with the computer, print JSON\n"
+    "  --ai-level L           the computer's level for --ai-bench, 1 to 5\n"
+    "  --ai-noise X           scale of the computer's stroke noise (0: none)\n"
+    "  --seed N               seed of the computer's planning and noise\n"
     "  --load FILE            start from a state file written by --state: the\n"
     "                         balls and the match as they were\n"
     "\n"
@@ -140,6 +145,7 @@ int parseOptions(int argc, char** argv, Options* out)
     out->fixedDt = -1.0f;
     out->physicsChoice = -1;
     resetMatchSetup();
+    resetComputerSetup();
 
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
@@ -293,6 +299,15 @@ int parseOptions(int argc, char** argv, Options* out)
                 return parseExitError;
             }
             i += used;
+        } else if (const int used = parseComputerOption(arg, value)) {
+            if (used < 0) {
+                return parseExitError;
+            }
+            i += used;
+            if (computerSetup.benchLayouts) {
+                out->headless = 1;
+                out->skipDialog = 1;
+            }
         } else {
             return fail("unknown option", arg);
         }

@@ -7,6 +7,7 @@
 
 #include "common/status.h"
 #include "render/render.h"
+#include "shell/computer.h"
 #include "shell/match_play.h"
 #include "shell/options.h"
 #include "simulation/balls.h"
@@ -36,6 +37,9 @@ static int parseSetting(const char* name, const char* value, RecordingSetup* out
     }
     if (!std::strcmp(name, "--players") || !std::strcmp(name, "--race")) {
         return takeRecordedMatchOption(name, value);
+    }
+    if (!std::strcmp(name, "--seed") || !std::strcmp(name, "--ai-noise")) {
+        return parseComputerOption(name, value) == 1;
     }
     if (!std::strcmp(name, "--game")) {
         out->gameType = !std::strcmp(value, "9")         ? 9

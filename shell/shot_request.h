@@ -4,16 +4,12 @@
 
 #include <cstddef>
 
+#include "opponent/opponent.h"
 #include "simulation/balls.h"
 #include "simulation/shot_log.h"
 
-struct ShotRequest {
-    float speed;      // the cue's, m/s
-    float angle;      // degrees in the table plane: 0 along +x, 90 along +z
-    float side;       // tip offsets in radii: a + to the player's right
-    float height;     // b + above centre
-    float elevation;  // degrees
-};
+// The same five numbers as the computer's stroke.
+using ShotRequest = Stroke;
 
 // "speed=V angle=DEG a=A b=B elevation=DEG", any order, each at most once,
 // speed required. 1, or 0 with the reason in error.

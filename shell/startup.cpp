@@ -19,6 +19,7 @@
 #include "shell/assists.h"
 #include "shell/bench.h"
 #include "shell/check.h"
+#include "shell/computer.h"
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
@@ -242,7 +243,7 @@ static int runLoops()
                 maxFrames = padScriptFrames();
             }
         }
-        if (options.headless && maxFrames < 0 && !shotRunning()) {
+        if (options.headless && maxFrames < 0 && !shotRunning() && !computerOnlyMatch()) {
             maxFrames = 1;  // nothing would ever end a headless run
         }
         runMainLoop(maxFrames);
@@ -374,14 +375,18 @@ int runGame()
     if (ok) {
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
-        ok = applyShotOptions() == 0;
-        ok = ok && startMatchPlay() == 0;
+        ok = startMatchPlay() == 0 && applyShotOptions() == 0;
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation
             updateMouseAcquisition();
         }
-        ok = ok && (options.bench ? runBench() == 0 : runLoops());
+        if (computerSetup.benchLayouts) {
+            ok = ok && runComputerBench() == 0;
+        } else {
+            ok = ok && (options.bench ? runBench() == 0 : runLoops());
+        }
+        stopComputer();
         saveRememberedSettings();
     }
     releaseAll();

@@ -52,7 +52,12 @@ ShotReport playJudged(const Case& c, float frameSeconds)
 
 }  // namespace
 
-TEST(FullPhysicsReport, RulesJudgeTheFullModelsShots)
+class FullPhysicsReport : public ::testing::Test {
+protected:
+    void TearDown() override { world.physics = physicsClassic; }
+};
+
+TEST_F(FullPhysicsReport, RulesJudgeTheFullModelsShots)
 {
     const float d = std::atan2(halfZ, halfX) * 180.0f / 3.14159265f;  // toward the pocket
     const float ux = std::cos(d * 3.14159265f / 180.0f), uz = std::sin(d * 3.14159265f / 180.0f);

@@ -109,3 +109,20 @@ TEST_F(TableMarksFiles, BadMarksAreNamedWithTheirLine)
     read("foot 0.7\n", &t);
     EXPECT_NEAR(t.marks.footSpot.x, 0.495f, 1e-4f);
 }
+
+TEST_F(TableMarksFiles, MarksAndPhysicsValuesMixInAnyOrder)
+{
+    TableDef t = {};
+    const std::string out = read(
+        "# cloth and marks\nslideFriction 0.25\nhead -0.4\n\ncushionNose 1.4\nfoot 0.5;0\n"
+        "rollFriction 0.9\nbaulk -0.6,0.1\ncushionRestitution 0.8 # a comment\n",
+        &t);
+    EXPECT_NE(out.find(path + ":20: expected ','"), std::string::npos) << out;
+    EXPECT_NE(out.find(path + ":21: rollFriction 0.9 lies outside"), std::string::npos) << out;
+    EXPECT_EQ(t.marks.given, markHead | markBaulk);
+    EXPECT_FLOAT_EQ(t.marks.headStringX, -0.4f);
+    EXPECT_FLOAT_EQ(t.physics.slideFriction, 0.25f);
+    EXPECT_FLOAT_EQ(t.physics.cushionNose, 1.4f);
+    EXPECT_FLOAT_EQ(t.physics.cushionRestitution, 0.8f);
+    EXPECT_FLOAT_EQ(t.physics.rollFriction, 0.01f) << "a bad value keeps the default";
+}

@@ -1,0 +1,92 @@
+// The computer opponent: plans a turn by playing candidate strokes on
+// copies of the world with the full physics model, judged by the rules.
+// It reads the table and equipment values and writes only what it is given,
+// so it may run on a worker thread while the game draws.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/rules.h"
+#include "simulation/balls.h"
+#include "tabledata/tables.h"
+
+// A stroke as the --shot option gives it.
+struct Stroke {
+    float speed;      // the cue's, m/s
+    float angle;      // degrees in the table plane: 0 along +x, 90 along +z
+    float side;       // tip offsets in radii: a + to the player's right
+    float height;     // b + above centre
+    float elevation;  // degrees
+};
+
+// The Gaussian noise a level puts on its strokes, and how many noisy plays
+// of each good candidate it samples while planning.
+struct StrokeNoise {
+    float angle;      // degrees
+    float speed;      // m/s
+    float tip;        // metres
+    float elevation;  // degrees
+    int32_t samples;
+};
+
+constexpr int minAiLevel = 1;
+constexpr int maxAiLevel = 5;
+
+// The noise of level 1..5, scaled by noiseScale (0: none).
+StrokeNoise levelNoise(int level, float noiseScale);
+
+// A small seeded generator: the same seed, the same plans.
+struct AiRandom {
+    uint64_t state;
+};
+uint64_t nextRandom(AiRandom* r);
+float gaussian(AiRandom* r);  // mean 0, deviation 1
+
+// The stroke with the noise on it.
+Stroke noisyStroke(const Stroke& s, const StrokeNoise& n, AiRandom* r);
+
+// Everything the computer decides before a shot.
+struct Decision {
+    int32_t answer;  // an Option for an open choice, -1 none
+    int32_t placeCue;     // ball in hand: put the cue ball at (cueX, cueZ) first
+    float cueX, cueZ;
+    Stroke stroke;
+    int32_t target;       // the ball aimed at, -1 none
+    int32_t pocket;       // the pocket meant, -1 a safety
+    int32_t nominated;    // snooker: the colour named, -1 none
+    int32_t calledPocket; // eight-ball: the 8's pocket, -1 none
+    int32_t pushOut;      // nine-ball: declared (the planner never pushes out)
+    float chance;         // share of the sampled plays that kept the table
+    float value;          // the score the choice won with
+    int32_t candidates;   // strokes played while planning
+};
+
+struct PlanRequest {
+    const World* world;  // at rest, full physics
+    const Match* match;  // the turn is the computer's
+    const TableDef* table;
+    int32_t level;
+    float noiseScale;
+    uint64_t seed;
+};
+
+// Plans the whole turn: the choice to answer, where to put the cue ball in
+// hand, and the stroke. Always gives a legal decision.
+void planTurn(const PlanRequest* request, Decision* out);
+
+// Plays a stroke on w to rest (full model) and fills the report; the
+// declarations of the decision are added to it.
+struct ShotReport;
+void playStroke(World* w, const Stroke& s, ShotReport* report);
+
+// Carries out a decision on the world and the match, as the table would:
+// the choice answered, the cue ball placed, the stroke (as played, noise
+// and all) struck to rest, judged and the balls re-spotted. The verdict is
+// returned; 0, or -1 when the rules refused the answer or the placement.
+int applyDecision(World* w, Match* m, const TableDef* t, const Decision& d, const Stroke& played,
+                  Verdict* v);
+
+// One whole turn of the computer at `level`: planned, played with the
+// level's noise drawn from r, and applied. A rack won racks the next.
+void playComputerTurn(World* w, Match* m, const TableDef* t, int level, float noiseScale,
+                      AiRandom* r, Decision* d, Verdict* v);

@@ -1,0 +1,483 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "opponent/geometry.h"
+#include "opponent/opponent.h"
+#include "rules/placement.h"
+#include "rules/shot_report.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+constexpr float degrees = 3.14159265f / 180.0f;
+// What an outcome is worth: the turn kept plus the next shot's ease, the
+// rack won, a foul's price and the opponent's chance left behind.
+constexpr float wonValue = 3.0f;
+constexpr float foulValue = -1.5f;
+constexpr float positionWeight = 0.5f;
+constexpr float leaveWeight = 0.6f;
+constexpr int maxPotPairs = 8;
+constexpr int sampledCandidates = 6;
+
+struct Planner {
+    const PlanRequest* request;
+    Match match;  // the open choice taken
+    int shooter;
+    StrokeNoise noise;
+    AiRandom random;
+    int played;
+};
+
+struct Candidate {
+    Stroke stroke;
+    int target;
+    int pocket;
+    float value;     // without noise
+    float expected;  // over the noise samples
+    float chance;
+};
+
+thread_local ShotLog contactLog;
+
+int colourNamed(const Planner& pl, int target)
+{
+    return pl.match.rules == rulesSnooker && !snookerIsRed(target) ? target : -1;
+}
+
+int nearestPocket(const World& w, const TableDef& t, int k)
+{
+    int best = -1;
+    float bestD = 0.0f;
+    for (int p = 0; p < pocketCount(t); p++) {
+        const float dx = t.pockets[p].x - w.balls[k].position.x;
+        const float dz = t.pockets[p].z - w.balls[k].position.z;
+        if (best < 0 || dx * dx + dz * dz < bestD) {
+            best = p;
+            bestD = dx * dx + dz * dz;
+        }
+    }
+    return best;
+}
+
+int calledPocketFor(const Planner& pl, const World& w, int target, int pocket)
+{
+    if (pl.match.rules != rulesEightBall || !(pl.match.choices & choiceCallPocket)) {
+        return -1;
+    }
+    return target == 8 && pocket >= 0 ? pocket : nearestPocket(w, *pl.request->table, 8);
+}
+
+// Plays the stroke on a copy and scores what the rules make of it.
+float outcome(Planner* pl, const World& from, const Stroke& s, int target, int pocket, int* kept)
+{
+    World w = from;
+    ShotReport r;
+    playStroke(&w, s, &r);
+    pl->played++;
+    r.nominated = colourNamed(*pl, target);
+    r.calledPocket = calledPocketFor(*pl, from, target, pocket);
+    Match m = pl->match;
+    Verdict v;
+    judgeShot(&m, &r, &v);
+    *kept = 0;
+    if (v.matchWinner == pl->shooter || v.rackWinner == pl->shooter) {
+        *kept = 1;
+        return wonValue;
+    }
+    if (v.rackWinner >= 0) {
+        return -wonValue;
+    }
+    if (v.foul) {
+        return foulValue;
+    }
+    respotBalls(&w, &v, m.rules, pl->request->table);
+    const float ease = bestEase(w, m, *pl->request->table);
+    if (v.nextTurn == pl->shooter) {
+        *kept = 1;
+        const float points = m.rules == rulesSnooker ? 0.03f * static_cast<float>(v.points) : 0.0f;
+        return 1.0f + positionWeight * ease + points;
+    }
+    return -leaveWeight * ease;
+}
+
+// The heading the target leaves its first contact with, or NAN when the cue
+// ball meets another ball first or none.
+float objectHeading(const World& from, const Stroke& s, int target, Vec3* contact)
+{
+    World w = from;
+    w.physics = physicsFull;
+    w.tableAtRest = 1;
+    w.cueTipOffset = Vec3{-std::cos(s.angle * degrees), 0.0f, -std::sin(s.angle * degrees)};
+    contactLog.count = 0;
+    contactLog.dropped = 0;
+    for (int i = 0; i < 200; i++) {
+        StepInput input{0.02f, i == 0 ? 0.0f : ballRadius + cueRestOffset, s.speed * 7.0f};
+        input.tipSide = s.side;
+        input.tipHeight = s.height;
+        input.cueElevation = s.elevation * degrees;
+        input.shotLog = &contactLog;
+        simulationStep(&w, &input, nullptr);
+        for (int e = 0; e < contactLog.count; e++) {
+            const ShotEvent& ev = contactLog.list[e];
+            if (ev.kind != shotBall || ev.ballCount != 2 || (ev.balls[0] != 0 && ev.balls[1] != 0)) {
+                continue;
+            }
+            const int j = ev.balls[0] == 0 ? 1 : 0;
+            if (ev.balls[j] != target) {
+                return NAN;
+            }
+            const Vec3 v = ev.after[j].velocity;
+            *contact = ev.after[j].position;
+            return std::atan2(v.z, v.x) / degrees;
+        }
+        if (w.tableAtRest) {
+            break;
+        }
+    }
+    return NAN;
+}
+
+float wrapDegrees(float a)
+{
+    while (a > 180.0f) {
+        a -= 360.0f;
+    }
+    while (a < -180.0f) {
+        a += 360.0f;
+    }
+    return a;
+}
+
+// Corrects the ghost-ball aim for throw and squirt: two trial strikes to
+// the first contact and a secant on the target's heading.
+void refineAim(const World& w, const TableDef& t, Stroke* s, int target, int pocket, float d1)
+{
+    Vec3 contact;
+    const float h0 = objectHeading(w, *s, target, &contact);
+    if (std::isnan(h0)) {
+        return;
+    }
+    const float want = headingDegrees(contact, Vec3{t.pockets[pocket].x, 0.0f, t.pockets[pocket].z});
+    const float error0 = wrapDegrees(want - h0);
+    if (std::fabs(error0) < 0.02f) {
+        return;
+    }
+    const float step = std::fmax(0.02f, 2.0f * ballRadius / std::fmax(d1, 0.05f)) * error0;
+    Stroke next = *s;
+    next.angle += std::fmax(-3.0f, std::fmin(3.0f, step));
+    const float h1 = objectHeading(w, next, target, &contact);
+    if (std::isnan(h1) || std::fabs(wrapDegrees(h1 - h0)) < 1e-4f) {
+        return;
+    }
+    const float slope = (next.angle - s->angle) / wrapDegrees(h1 - h0);
+    const float fix = std::fmax(-3.0f, std::fmin(3.0f, error0 * slope));
+    s->angle += fix;
+}
+
+void addPots(Planner* pl, const World& w, std::vector<Candidate>* out, int maxPairs)
+{
+    const TableDef& t = *pl->request->table;
+    int targets[maxTargets];
+    const int n = legalTargets(pl->match, w, targets);
+    struct Pair {
+        int target, pocket;
+        float ease;
+        Vec3 ghost;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < n; i++) {
+        for (int p = 0; p < pocketCount(t); p++) {
+            Pair pair{targets[i], p, 0.0f, {}};
+            pair.ease = potEase(w, t, targets[i], p, &pair.ghost);
+            if (pair.ease > 0.0f) {
+                pairs.push_back(pair);
+            }
+        }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const Pair& a, const Pair& b) { return a.ease > b.ease; });
+    if (static_cast<int>(pairs.size()) > maxPairs) {
+        pairs.resize(maxPairs);
+    }
+    const Vec3 c = w.balls[0].position;
+    for (const Pair& pair : pairs) {
+        const Vec3 o = w.balls[pair.target].position;
+        const float d1 = std::hypot(pair.ghost.x - c.x, pair.ghost.z - c.z);
+        const float d2 = std::hypot(t.pockets[pair.pocket].x - o.x, t.pockets[pair.pocket].z - o.z);
+        const float base = std::fmin(5.0f, 1.0f + 0.9f * (d1 + d2));
+        for (float speed : {0.7f * base, base, 1.5f * base}) {
+            for (float height : {-0.45f, 0.0f, 0.4f}) {
+                Candidate k{{speed, headingDegrees(c, pair.ghost), 0.0f, height, 0.0f},
+                            pair.target, pair.pocket, 0.0f, 0.0f, 0.0f};
+                refineAim(w, t, &k.stroke, pair.target, pair.pocket, d1);
+                out->push_back(k);
+            }
+        }
+    }
+}
+
+// Strokes that only mean to hit a legal ball: thick to thin on either side,
+// and off each rail when the line is blocked.
+void addSafeties(Planner* pl, const World& w, std::vector<Candidate>* out)
+{
+    const TableDef& t = *pl->request->table;
+    int targets[maxTargets];
+    int n = legalTargets(pl->match, w, targets);
+    const Vec3 c = w.balls[0].position;
+    std::stable_sort(targets, targets + n, [&](int a, int b) {
+        const Vec3 pa = w.balls[a].position, pb = w.balls[b].position;
+        return std::hypot(pa.x - c.x, pa.z - c.z) < std::hypot(pb.x - c.x, pb.z - c.z);
+    });
+    n = std::min(n, 5);
+    float halfX, halfZ;
+    railHalves(t, &halfX, &halfZ);
+    const float railX = halfX - ballRadius, railZ = halfZ - ballRadius;
+    for (int i = 0; i < n; i++) {
+        const int k = targets[i];
+        const Vec3 o = w.balls[k].position;
+        const float dx = o.x - c.x, dz = o.z - c.z;
+        const float d = std::hypot(dx, dz);
+        if (d < 1e-4f) {
+            continue;
+        }
+        if (lineClear(w, c, o, 0, k)) {
+            for (float f : {0.0f, -0.4f, 0.4f, -0.75f, 0.75f}) {
+                const Vec3 aim{o.x - dz / d * f * 2.0f * ballRadius, o.y,
+                               o.z + dx / d * f * 2.0f * ballRadius};
+                for (float speed : {1.0f, 2.2f, 3.6f}) {
+                    out->push_back({{speed, headingDegrees(c, aim), 0.0f, 0.0f, 0.0f}, k, -1, 0, 0, 0});
+                }
+            }
+        }
+        const Vec3 mirrors[4] = {{2.0f * railX - o.x, o.y, o.z},
+                                 {-2.0f * railX - o.x, o.y, o.z},
+                                 {o.x, o.y, 2.0f * railZ - o.z},
+                                 {o.x, o.y, -2.0f * railZ - o.z}};
+        for (const Vec3& m : mirrors) {
+            for (float speed : {2.0f, 3.5f}) {
+                out->push_back({{speed, headingDegrees(c, m), 0.0f, 0.0f, 0.0f}, k, -1, 0, 0, 0});
+            }
+        }
+    }
+}
+
+void addBreak(Planner* pl, const World& w, std::vector<Candidate>* out)
+{
+    int targets[maxTargets];
+    const int n = legalTargets(pl->match, w, targets);
+    const Vec3 c = w.balls[0].position;
+    int best = -1;
+    float bestD = 0.0f;
+    for (int i = 0; i < n; i++) {
+        const Vec3 o = w.balls[targets[i]].position;
+        const float d = std::hypot(o.x - c.x, o.z - c.z);
+        if (best < 0 || d < bestD) {
+            best = targets[i];
+            bestD = d;
+        }
+    }
+    if (best < 0) {
+        return;
+    }
+    const float angle = headingDegrees(c, w.balls[best].position);
+    for (float offset : {0.0f, -0.4f, 0.4f}) {
+        for (float speed : {7.0f, 8.5f}) {
+            out->push_back({{speed, angle + offset, 0.0f, -0.15f, 0.0f}, best, -1, 0, 0, 0});
+        }
+    }
+}
+
+void score(Planner* pl, const World& w, std::vector<Candidate>* list)
+{
+    for (Candidate& k : *list) {
+        int kept = 0;
+        k.value = outcome(pl, w, k.stroke, k.target, k.pocket, &kept);
+        k.expected = k.value;
+        k.chance = static_cast<float>(kept);
+    }
+    std::stable_sort(list->begin(), list->end(),
+                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+    const int samples = pl->noise.samples;
+    if (samples <= 0) {
+        return;
+    }
+    const int top = std::min(static_cast<int>(list->size()), sampledCandidates);
+    for (int i = 0; i < top; i++) {
+        Candidate& k = (*list)[i];
+        float sum = 0.0f;
+        int keptCount = 0;
+        for (int s = 0; s < samples; s++) {
+            int kept = 0;
+            sum += outcome(pl, w, noisyStroke(k.stroke, pl->noise, &pl->random), k.target, k.pocket,
+                           &kept);
+            keptCount += kept;
+        }
+        k.expected = sum / static_cast<float>(samples);
+        k.chance = static_cast<float>(keptCount) / static_cast<float>(samples);
+    }
+    std::stable_sort(list->begin(), list->begin() + top,
+                     [](const Candidate& a, const Candidate& b) { return a.expected > b.expected; });
+}
+
+// The best stroke from the world as it lies.
+Candidate planStroke(Planner* pl, const World& w, int maxPairs)
+{
+    std::vector<Candidate> list;
+    if (pl->match.shotInRack == 0 && pl->match.rules != rulesSnooker) {
+        addBreak(pl, w, &list);
+    } else {
+        addPots(pl, w, &list, maxPairs);
+    }
+    score(pl, w, &list);
+    if (list.empty() || list.front().expected < 0.5f) {
+        std::vector<Candidate> safeties;
+        addSafeties(pl, w, &safeties);
+        score(pl, w, &safeties);
+        list.insert(list.end(), safeties.begin(), safeties.end());
+        std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+            return a.expected > b.expected;
+        });
+    }
+    if (list.empty()) {
+        // Nothing on the table to aim at: roll the cue ball gently.
+        return Candidate{{0.5f, 0.0f, 0.0f, 0.0f, 0.0f}, -1, -1, foulValue, foulValue, 0.0f};
+    }
+    return list.front();
+}
+
+struct Spot {
+    float x, z, ease;
+};
+
+// Places for the cue ball in hand: behind each easy pot, straight and with
+// a little angle for position, kept when the rules allow them.
+std::vector<Spot> handSpots(Planner* pl, const World& w)
+{
+    const TableDef& t = *pl->request->table;
+    int targets[maxTargets];
+    const int n = legalTargets(pl->match, w, targets);
+    std::vector<Spot> spots;
+    for (int i = 0; i < n; i++) {
+        const int k = targets[i];
+        const Vec3 o = w.balls[k].position;
+        for (int p = 0; p < pocketCount(t); p++) {
+            const float px = t.pockets[p].x - o.x, pz = t.pockets[p].z - o.z;
+            const float d2 = std::hypot(px, pz);
+            if (d2 < 1e-4f) {
+                continue;
+            }
+            for (float turn : {0.0f, -18.0f, 18.0f}) {
+                for (float back : {0.3f, 0.55f}) {
+                    const float a = std::atan2(pz, px) + turn * degrees;
+                    const Vec3 g{o.x - px / d2 * 2.0f * ballRadius, o.y, o.z - pz / d2 * 2.0f * ballRadius};
+                    World trial = w;
+                    const char* why = nullptr;
+                    const float x = g.x - std::cos(a) * back, z = g.z - std::sin(a) * back;
+                    if (!insideRails(t, x, z) ||
+                        placeCueBall(&trial, pl->match.ballInHand, &t, x, z, &why) != 0) {
+                        continue;
+                    }
+                    Vec3 ghost;
+                    const float ease = potEase(trial, t, k, p, &ghost);
+                    if (ease > 0.0f) {
+                        spots.push_back({trial.balls[0].position.x, trial.balls[0].position.z, ease});
+                    }
+                }
+            }
+        }
+    }
+    std::stable_sort(spots.begin(), spots.end(),
+                     [](const Spot& a, const Spot& b) { return a.ease > b.ease; });
+    return spots;
+}
+
+// Any legal place: a scan of the table from its middle outward.
+bool anyHandSpot(Planner* pl, const World& w, Spot* out)
+{
+    const TableDef& t = *pl->request->table;
+    float hx, hz;
+    railHalves(t, &hx, &hz);
+    hx -= 1.1f * ballRadius;
+    hz -= 1.1f * ballRadius;
+    for (int i = 0; i < 63 * 63; i++) {
+        const float fx = static_cast<float>(i % 63) / 62.0f, fz = static_cast<float>(i / 63) / 62.0f;
+        World trial = w;
+        const char* why = nullptr;
+        const float x = -hx + fx * 2.0f * hx, z = (fz - 0.5f) * 2.0f * hz;
+        if (placeCueBall(&trial, pl->match.ballInHand, &t, x, z, &why) == 0) {
+            *out = {x, z, 0.0f};
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void planTurn(const PlanRequest* request, Decision* out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->answer = -1;
+    out->target = -1;
+    out->pocket = -1;
+    out->nominated = -1;
+    out->calledPocket = -1;
+    Planner pl{request, *request->match, request->match->turn,
+               levelNoise(request->level, request->noiseScale), {request->seed}, 0};
+    const char* why = nullptr;
+    if (pl.match.choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack | choicePutBack)) {
+        if (chooseOption(&pl.match, optionPlay, &why) == 0) {
+            out->answer = optionPlay;
+        }
+    }
+    World w = *request->world;
+    w.physics = physicsFull;
+    Candidate best{};
+    // The break is played from where the rack put the cue ball.
+    const bool breakFromRack = pl.match.shotInRack == 0 && onTable(w, 0);
+    if (pl.match.ballInHand != handNone && !breakFromRack) {
+        std::vector<Spot> spots = handSpots(&pl, w);
+        if (spots.size() > 4) {
+            spots.resize(4);
+        }
+        Spot fallback;
+        if (spots.empty() && anyHandSpot(&pl, w, &fallback)) {
+            spots.push_back(fallback);
+        }
+        bool have = false;
+        for (const Spot& s : spots) {
+            World trial = w;
+            placeCueBall(&trial, pl.match.ballInHand, request->table, s.x, s.z, &why);
+            const Candidate k = planStroke(&pl, trial, 3);
+            if (!have || k.expected > best.expected) {
+                have = true;
+                best = k;
+                out->placeCue = 1;
+                out->cueX = s.x;
+                out->cueZ = s.z;
+            }
+        }
+        if (!have) {
+            best = planStroke(&pl, w, maxPotPairs);
+        }
+    } else {
+        best = planStroke(&pl, w, maxPotPairs);
+    }
+    out->stroke = best.stroke;
+    out->target = best.target;
+    out->pocket = best.pocket;
+    out->nominated = best.target >= 0 ? colourNamed(pl, best.target) : -1;
+    if (pl.match.rules == rulesSnooker && out->nominated < 0 && pl.match.ballOn == ballOnColour) {
+        out->nominated = snookerBlack;
+    }
+    World at = w;
+    if (out->placeCue) {
+        placeCueBall(&at, pl.match.ballInHand, request->table, out->cueX, out->cueZ, &why);
+    }
+    out->calledPocket = calledPocketFor(pl, at, best.target, best.pocket);
+    out->chance = best.chance;
+    out->value = best.expected;
+    out->candidates = pl.played;
+}

@@ -1,0 +1,45 @@
+#include <cmath>
+
+#include "opponent/opponent.h"
+#include "rules/shot_report.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+constexpr float degrees = 3.14159265f / 180.0f;
+// The full model runs its own clock, so a long step plays the same shot as
+// many short ones; a shot that never settles still ends.
+constexpr float planStep = 0.5f;
+constexpr int maxPlanSteps = 240;
+
+thread_local StepEvents events;
+
+}  // namespace
+
+void playStroke(World* w, const Stroke& s, ShotReport* report)
+{
+    w->physics = physicsFull;
+    w->tableAtRest = 1;
+    w->cueTipOffset = Vec3{-std::cos(s.angle * degrees), 0.0f, -std::sin(s.angle * degrees)};
+    if (report) {
+        beginShotReport(report, w);
+    }
+    for (int i = 0; i < maxPlanSteps; i++) {
+        StepInput input{planStep, i == 0 ? 0.0f : ballRadius + cueRestOffset, s.speed * 7.0f};
+        input.tipSide = s.side;
+        input.tipHeight = s.height;
+        input.cueElevation = s.elevation * degrees;
+        events.count = 0;
+        events.dropped = 0;
+        simulationStep(w, &input, &events);
+        if (report) {
+            addShotEvents(report, &events, w);
+        }
+        if (w->tableAtRest) {
+            break;
+        }
+    }
+    if (report) {
+        endShotReport(report, w);
+    }
+}

@@ -1,0 +1,125 @@
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "opponent/opponent.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+#include "shell/computer.h"
+#include "shell/main_loop.h"
+#include "shell/match_play.h"
+#include "shell/options.h"
+#include "simulation/simulation.h"
+#include "tabledata/tables.h"
+
+namespace {
+
+constexpr float lineUpSeconds = 0.8f;  // the cue in line before it strikes
+constexpr float degrees = 3.14159265f / 180.0f;
+
+std::thread worker;
+std::atomic<int> planReady{0};
+int thinking = 0;
+int lined = 0;  // a stroke waits to be struck
+float linedSeconds = 0.0f;
+World planWorld;
+Match planMatch;
+Decision planned;
+Stroke toPlay;
+AiRandom random;
+int seeded = 0;
+int computerQuitPosted = 0;
+
+void think()
+{
+    // The drawing goes first on a machine with few cores.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    const int level = computerSetup.level[planMatch.turn];
+    const PlanRequest request{&planWorld, &planMatch, &table, level, computerSetup.noiseScale,
+                              nextRandom(&random)};
+    planTurn(&request, &planned);
+    planReady.store(1);
+}
+
+void startThinking()
+{
+    if (!seeded) {
+        random.state = computerSetup.seed * 7919u + 17u;
+        seeded = 1;
+    }
+    world.physics = physicsFull;  // the computer plays the model it plans with
+    planWorld = world;
+    planMatch = match;
+    planReady.store(0);
+    thinking = 1;
+    worker = std::thread(think);
+}
+
+void takePlan()
+{
+    worker.join();
+    thinking = 0;
+    const int level = computerSetup.level[match.turn];
+    if (!takeComputerDecision(planned)) {
+        return;  // the rules refused it: plan again from the table as it is
+    }
+    toPlay = noisyStroke(planned.stroke, levelNoise(level, computerSetup.noiseScale), &random);
+    lined = 1;
+    linedSeconds = 0.0f;
+}
+
+}  // namespace
+
+int computerOnlyMatch()
+{
+    return matchOn && computerSetup.level[0] > 0 && computerSetup.level[1] > 0;
+}
+
+int computerBeforeStep(StepInput* input)
+{
+    if (matchOn && match.winner >= 0 && computerOnlyMatch() && options.headless && !computerQuitPosted) {
+        computerQuitPosted = 1;  // nothing else would end a headless match of computers
+        postQuit();
+    }
+    if (!matchOn || match.winner >= 0 || computerSetup.level[match.turn] == 0 ||
+        !world.tableAtRest || matchShotRunning()) {
+        return 0;
+    }
+    // The player's hand does not strike for the computer.
+    input->cueOffset = ballRadius + cueRestOffset;
+    input->strokeSpeed = 0.0f;
+    if (!thinking && !lined) {
+        startThinking();
+    }
+    // Scripted and recorded runs wait for the plan, so the strike falls on
+    // the same frame every time.
+    if (thinking && (planReady.load() || options.headless)) {
+        takePlan();
+    }
+    if (lined) {
+        const float a = toPlay.angle * degrees;
+        world.cueTipOffset = Vec3{-std::cos(a), 0.0f, -std::sin(a)};
+        linedSeconds += frameSeconds;
+        if (linedSeconds >= lineUpSeconds) {
+            input->cueOffset = 0.0f;
+            input->strokeSpeed = toPlay.speed * 7.0f;
+            input->tipSide = toPlay.side;
+            input->tipHeight = toPlay.height;
+            input->cueElevation = toPlay.elevation * degrees;
+            lined = 0;
+        }
+    }
+    return 1;
+}
+
+void stopComputer()
+{
+    if (thinking) {
+        worker.join();
+        thinking = 0;
+    }
+}

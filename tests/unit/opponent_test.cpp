@@ -1,0 +1,203 @@
+// The computer opponent on a small six-pocket table built in code: what it
+// pots, what it hits first, where it puts the cue ball, and that its plans
+// repeat and are played as planned.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "full_fixture.h"
+#include "opponent/opponent.h"
+#include "rules/placement.h"
+#include "rules/shot_report.h"
+
+using namespace fullfixture;
+
+namespace {
+
+void setUpPocketTable()
+{
+    setUpPoolTable();
+    const float spots[6][2] = {{-halfX, halfZ}, {0.0f, halfZ},  {halfX, halfZ},
+                               {-halfX, -halfZ}, {0.0f, -halfZ}, {halfX, -halfZ}};
+    table.pocketCount = 6;
+    table.pocketRadius = 0.06f;
+    for (int i = 0; i < 6; i++) {
+        table.pockets[i] = Vec3{spots[i][0], 0.0f, spots[i][1]};
+    }
+    completeTableMarks(&table);
+}
+
+struct Layout {
+    int ball;
+    float x, z;
+};
+
+Match layOut(int rules, std::initializer_list<Layout> balls)
+{
+    clearBalls();
+    Match m;
+    startMatch(&m, rules, "Ann", "Bob", 1);
+    m.shotInRack = 1;
+    m.ballInHand = handNone;
+    m.onTable = 0;
+    for (const Layout& b : balls) {
+        put(b.ball, b.x, b.z);
+        if (b.ball) {
+            m.onTable |= 1u << b.ball;
+        }
+    }
+    for (int k = 1; k < ballCount; k++) {
+        if (m.onTable & (1u << k)) {
+            m.ballOn = k;
+            break;
+        }
+    }
+    return m;
+}
+
+Decision plan(const Match& m, int level, float noise, uint64_t seed)
+{
+    const PlanRequest request{&world, &m, &table, level, noise, seed};
+    Decision d;
+    planTurn(&request, &d);
+    return d;
+}
+
+class Opponent : public ::testing::Test {
+protected:
+    void SetUp() override { setUpPocketTable(); }
+    void TearDown() override { world.physics = physicsClassic; }
+};
+
+}  // namespace
+
+TEST_F(Opponent, PotsAStraightShotAndACut)
+{
+    struct Case {
+        const char* name;
+        float cueX, cueZ, oneX, oneZ;
+    };
+    const Case cases[] = {
+        {"straight into the corner", 0.4f, 0.1f, 0.9f, 0.4f},
+        {"a cut to the side pocket", -0.5f, -0.2f, -0.1f, 0.35f},
+        {"a cut to the far corner", 0.0f, 0.1f, 0.9f, -0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match m = layOut(rulesNineBall, {{0, c.cueX, c.cueZ}, {1, c.oneX, c.oneZ}, {9, -0.8f, -0.5f}});
+        const Decision d = plan(m, 5, 0.0f, 1);
+        EXPECT_FALSE(d.placeCue);
+        EXPECT_EQ(d.target, 1);
+        EXPECT_GE(d.pocket, 0);
+        Verdict v;
+        ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
+        EXPECT_FALSE(v.foul) << v.text;
+        EXPECT_FALSE(world.balls[1].inPlay) << "the 1 stays up";
+        EXPECT_EQ(v.nextTurn, 0) << v.text;
+    }
+}
+
+TEST_F(Opponent, FirstContactIsAlwaysALegalBall)
+{
+    // The easy pots are balls it may not hit first: the 3 and 4 hang over
+    // pockets in nine-ball, and in eight-ball with stripes the solids do.
+    struct Case {
+        const char* name;
+        int rules;
+        int group;
+        int legal[3];
+    };
+    const Case cases[] = {
+        {"nine-ball, the 1 far off", rulesNineBall, groupNone, {1, -1, -1}},
+        {"eight-ball on stripes", rulesEightBall, groupStripes, {10, -1, -1}},
+        {"eight-ball with solids", rulesEightBall, groupSolids, {1, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match m = layOut(c.rules, {{0, 0.0f, 0.0f},
+                                   {1, -1.0f, -0.45f},
+                                   {3, 1.15f, 0.5f},
+                                   {4, 0.1f, 0.55f},
+                                   {8, -0.5f, 0.5f},
+                                   {9, 0.9f, -0.5f},
+                                   {10, -0.3f, -0.2f}});
+        m.groups[0] = c.group;
+        m.groups[1] = c.group == groupSolids ? groupStripes : c.group == groupStripes ? groupSolids : groupNone;
+        if (c.rules == rulesNineBall) {
+            m.ballOn = 1;
+        }
+        const Decision d = plan(m, 5, 0.0f, 2);
+        World played = world;
+        ShotReport r;
+        playStroke(&played, d.stroke, &r);
+        const bool legal =
+            r.firstContact == c.legal[0] || r.firstContact == c.legal[1] || r.firstContact == c.legal[2];
+        EXPECT_TRUE(legal) << "first contact " << r.firstContact << ", aimed at " << d.target;
+    }
+}
+
+TEST_F(Opponent, PlacesBallInHandLegally)
+{
+    for (int hand : {handAnywhere, handBehindHeadString}) {
+        SCOPED_TRACE(hand);
+        Match m = layOut(rulesEightBall, {{0, 0.0f, 0.0f}, {1, 0.5f, 0.2f}, {2, -0.3f, -0.4f},
+                                          {8, 0.9f, 0.0f}, {9, -0.9f, 0.3f}});
+        world.balls[0].inPlay = 0;
+        m.ballInHand = hand;
+        const Decision d = plan(m, 5, 0.0f, 3);
+        ASSERT_TRUE(d.placeCue);
+        World trial = world;
+        const char* why = "";
+        EXPECT_EQ(placeCueBall(&trial, hand, &table, d.cueX, d.cueZ, &why), 0) << why;
+        EXPECT_LE(std::fabs(d.cueX), halfX - ballRadius);
+        EXPECT_LE(std::fabs(d.cueZ), halfZ - ballRadius);
+        Verdict v;
+        ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
+        EXPECT_FALSE(v.foul) << v.text;
+    }
+}
+
+TEST_F(Opponent, WithoutNoisePlayedAtAnyFrameRateIsWhatItPlanned)
+{
+    Match m = layOut(rulesNineBall, {{0, -0.4f, 0.2f}, {1, 0.3f, -0.1f}, {2, 0.6f, 0.3f},
+                                     {9, -0.7f, -0.4f}});
+    const Decision d = plan(m, 5, 0.0f, 4);
+    World planned = world;
+    playStroke(&planned, d.stroke, nullptr);
+    // The game's frame: the same stroke at 60 frames a second.
+    play(Shot{d.stroke.speed, d.stroke.angle, d.stroke.side, d.stroke.height, d.stroke.elevation},
+         60.0f, nullptr);
+    ASSERT_TRUE(world.tableAtRest);
+    for (int k = 0; k < ballCount; k++) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(world.balls[k].inPlay, planned.balls[k].inPlay);
+        EXPECT_EQ(std::memcmp(&world.balls[k].position, &planned.balls[k].position, sizeof(Vec3)), 0);
+    }
+}
+
+TEST_F(Opponent, TheSameSeedGivesTheSameDecisions)
+{
+    Match m = layOut(rulesNineBall, {{0, 0.2f, 0.3f}, {1, -0.5f, -0.2f}, {2, 0.7f, 0.1f},
+                                     {9, 0.1f, -0.45f}});
+    m.ballInHand = handAnywhere;
+    const Decision a = plan(m, 2, 1.0f, 99);
+    const Decision b = plan(m, 2, 1.0f, 99);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    EXPECT_GT(a.candidates, 0);
+}
+
+TEST_F(Opponent, ASeededComputerMatchEndsWithAWinner)
+{
+    Match m = layOut(rulesNineBall, {{0, 0.0f, 0.0f}, {1, 0.6f, 0.3f}, {2, -0.7f, -0.2f},
+                                     {9, 0.3f, -0.4f}});
+    AiRandom random{2024};
+    int turns = 0;
+    for (; turns < 60 && m.winner < 0; turns++) {
+        const int shooter = m.turn;
+        Decision d;
+        Verdict v;
+        playComputerTurn(&world, &m, &table, shooter == 0 ? 3 : 1, 1.0f, &random, &d, &v);
+        ASSERT_EQ(v.shooter, shooter);
+    }
+    EXPECT_GE(m.winner, 0) << "no winner after " << turns << " turns";
+}
