@@ -39,8 +39,6 @@ struct Candidate {
     float chance;
 };
 
-thread_local ShotLog contactLog;
-
 int colourNamed(const Planner& pl, int target)
 {
     return pl.match.rules == rulesSnooker && !snookerIsRed(target) ? target : -1;
@@ -104,7 +102,8 @@ float outcome(Planner* pl, const World& from, const Stroke& s, int target, int p
 
 // The heading the target leaves its first contact with, or NAN when the cue
 // ball meets another ball first or none.
-float objectHeading(const World& from, const Stroke& s, int target, Vec3* contact)
+float headingFromLog(const World& from, const Stroke& s, int target, Vec3* contact,
+                     ShotLog& contactLog)
 {
     World w = from;
     w.physics = physicsFull;
@@ -137,6 +136,16 @@ float objectHeading(const World& from, const Stroke& s, int target, Vec3* contac
         }
     }
     return NAN;
+}
+
+float objectHeading(const World& from, const Stroke& s, int target, Vec3* contact)
+{
+    // On the heap, not thread-local: every thread of the process (the
+    // audio's small one too) would carry thread-local room for the log.
+    ShotLog* log = new ShotLog;
+    const float heading = headingFromLog(from, s, target, contact, *log);
+    delete log;
+    return heading;
 }
 
 float wrapDegrees(float a)

@@ -12,8 +12,6 @@ constexpr float degrees = 3.14159265f / 180.0f;
 constexpr float planStep = 0.5f;
 constexpr int maxPlanSteps = 240;
 
-thread_local StepEvents events;
-
 }  // namespace
 
 void playStroke(World* w, const Stroke& s, ShotReport* report)
@@ -24,6 +22,9 @@ void playStroke(World* w, const Stroke& s, ShotReport* report)
     if (report) {
         beginShotReport(report, w);
     }
+    // On the stack, not in thread-local storage: every thread of the process
+    // (the audio's small one too) would carry thread-local room for it.
+    StepEvents events;
     for (int i = 0; i < maxPlanSteps; i++) {
         StepInput input{planStep, i == 0 ? 0.0f : ballRadius + cueRestOffset, s.speed * 7.0f};
         input.tipSide = s.side;
