@@ -36,8 +36,10 @@ int computerQuitPosted = 0;
 
 void think()
 {
+#ifndef BAIZE_NO_THREADS
     // The drawing goes first on a machine with few cores.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     const int level = computerSetup.level[planMatch.turn];
     const PlanRequest request{&planWorld, &planMatch, &table, level, computerSetup.noiseScale,
                               nextRandom(&random)};
@@ -56,12 +58,18 @@ void startThinking()
     planMatch = match;
     planReady.store(0);
     thinking = 1;
+#ifdef BAIZE_NO_THREADS
+    think();
+#else
     worker = std::thread(think);
+#endif
 }
 
 void takePlan()
 {
-    worker.join();
+    if (worker.joinable()) {
+        worker.join();
+    }
     thinking = 0;
     const int level = computerSetup.level[match.turn];
     if (!takeComputerDecision(planned)) {
@@ -118,8 +126,8 @@ int computerBeforeStep(StepInput* input)
 
 void stopComputer()
 {
-    if (thinking) {
+    if (thinking && worker.joinable()) {
         worker.join();
-        thinking = 0;
     }
+    thinking = 0;
 }
