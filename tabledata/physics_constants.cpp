@@ -5,7 +5,7 @@
 // the vertical 0.0127, the value pooltool derives for a pool ball. Cushion:
 // restitution 0.85 and friction 0.2, pooltool's defaults for the model of
 // Han (2005); nose at about 64 % of a ball's diameter on pool tables (WPA
-// equipment specifications), 70 % on snooker tables.
+// equipment rules), 70 % on snooker tables.
 TablePhysics defaultTablePhysics(bool snooker)
 {
     return TablePhysics{0.2f, 0.01f, 0.0127f, 0.85f, 0.2f, snooker ? 1.4f : 1.28f};
