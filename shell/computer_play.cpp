@@ -1,7 +1,3 @@
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -13,6 +9,7 @@
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
 #include "shell/options.h"
+#include "shell/worker_priority.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
 
@@ -36,10 +33,7 @@ int computerQuitPosted = 0;
 
 void think()
 {
-#ifndef BAIZE_NO_THREADS
-    // The drawing goes first on a machine with few cores.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
+    lowerWorkerPriority();
     const int level = computerSetup.level[planMatch.turn];
     const PlanRequest request{&planWorld, &planMatch, &table, level, computerSetup.noiseScale,
                               nextRandom(&random)};
