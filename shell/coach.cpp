@@ -12,6 +12,7 @@
 #include "render/tip_diagram.h"
 #include "rules/placement.h"
 #include "rules/shot_report.h"
+#include "shell/aim_camera.h"
 #include "shell/aim_preview.h"
 #include "shell/assists.h"
 #include "shell/computer.h"
@@ -187,9 +188,7 @@ void take()
             return;
         }
     }
-    // The cue lies on the camera's side of the cue ball, pointing away.
-    const float a = shown.angle * degrees;
-    cameraYaw = std::atan2(-std::cos(a), -std::sin(a));
+    turnCameraToStroke(shown.angle);
     tipSide = 0.0f;
     tipHeight = 0.0f;
     moveTip(shown.side, shown.height);
