@@ -3,12 +3,10 @@
 . "$(dirname "$0")/lib.sh"
 run() {
     "$GAME" --no-settings --headless --size 400x300 --game 9 --data "$DATA" \
-        --place "$WORK/place.txt" "$@"
+        --place "$INPUTS/coach_place.txt" "$@"
 }
-# The 1 straight on into a corner from the cue ball.
-printf '0 0 0\n1 0.5 0.25\n9 -0.6 -0.3\n' > "$WORK/place.txt"
-printf '0.0166667 0 0 *3\n' > "$WORK/plain.txt"
-{ cat "$WORK/plain.txt"; printf '0.0166667 0 0 +F5\n0.0166667 0 0 -F5 *3\n'; } > "$WORK/ask.txt"
+sed 's/+F5//; s/-F5//' "$INPUTS/coach.txt" > "$WORK/plain.txt"
+cp "$INPUTS/coach.txt" "$WORK/ask.txt"
 { cat "$WORK/ask.txt"; printf '0.0166667 0 0 +F5\n0.0166667 0 0 -F5 *3\n'; } > "$WORK/take.txt"
 for name in plain ask take; do
     run --physics full --input "$WORK/$name.txt" --screenshot "$WORK/$name.png" \
