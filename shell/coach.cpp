@@ -209,6 +209,11 @@ void take()
 
 int handleCoachKey(int key)
 {
+    if (key == vkT && coachState == coachThinking) {
+        // The next table is read over the one the plan reads: wait for it.
+        stopCoach();
+        return 0;
+    }
     if (key != coachKey) {
         return 0;
     }
