@@ -179,7 +179,8 @@ void hide()
 
 void take()
 {
-    if (advice.placeCue) {
+    if (matchOn) {
+        // The cue ball in hand, the colour named, the 8's pocket called.
         Decision placing = advice;
         placing.answer = -1;  // shooting takes the table as it lies
         if (!takeComputerDecision(placing)) {
