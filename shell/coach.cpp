@@ -242,9 +242,11 @@ int handleCoachKey(int key)
 void coachBeforeFrame()
 {
     if (coachState == coachThinking) {
-        // Scripted and recorded runs wait, so the advice is there on the
-        // same frame every time.
-        const int wait = options.headless || options.inputPath[0] || options.padScriptPath[0];
+        // Scripted runs wait, so the advice is there on the same frame
+        // every time; so does a run being recorded, or its replay could
+        // take advice that was still being thought about as it was played.
+        const int wait = options.headless || options.inputPath[0] || options.padScriptPath[0] ||
+                         options.recordPath[0];
         if (!planReady.load() && !wait) {
             overlay.coach.shown = 1;
             overlay.coach.stopShown = 0;
@@ -254,7 +256,9 @@ void coachBeforeFrame()
         join();
         if (!world.tableAtRest || !sameTable(askedWorld, world, cueInHandNow())) {
             hide();
-            showStatusNote("The table changed while the coach thought: ask again.");
+            if (world.tableAtRest) {  // a stroke played meanwhile says enough
+                showStatusNote("The table changed while the coach thought: ask again.");
+            }
             return;
         }
         show();
