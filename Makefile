@@ -92,6 +92,12 @@ screenshots: build
 		--input tests/e2e/inputs/aim_preview.txt --screenshot docs/aim-preview.png
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 \
 		--assist meter --input tests/e2e/inputs/strength_meter.txt --screenshot docs/strength-meter.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
+		--physics full --place tests/e2e/inputs/coach_place.txt --input tests/e2e/inputs/coach.txt \
+		--screenshot docs/coach.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
+		--players computer:3,human --seed 4 --dt 0.0166667 --draw-last --frames 705 \
+		--screenshot docs/computer-lineup.png
 
 # The Debian package: /usr/games/baize with its data in /usr/share/games/baize.
 package: deps

@@ -34,6 +34,14 @@ struct OverlayTip {
     float elevation;     // the cue's pitch, radians
 };
 
+// The coach's advice: its words, and where it says the cue ball stops.
+struct OverlayCoach {
+    int shown;
+    char text[overlayTextLength];
+    int stopShown;
+    float stopX, stopY, stopRadius;  // radius as a fraction of the width
+};
+
 struct Overlay {
     int helpLineCount;  // 0: no help panel
     char help[overlayHelpLines][overlayTextLength];
@@ -42,11 +50,13 @@ struct Overlay {
     OverlayMeter meter;
     OverlayPreview preview;
     OverlayTip tip;
+    OverlayCoach coach;
 };
 
 // 1 when anything is to be drawn; with nothing the frame is left untouched.
 inline int overlayHasContent(const Overlay* overlay)
 {
     return overlay->helpLineCount > 0 || overlay->hint[0] || overlay->status[0] ||
-           overlay->meter.shown || overlay->preview.pathCount > 0 || overlay->tip.shown;
+           overlay->meter.shown || overlay->preview.pathCount > 0 || overlay->tip.shown ||
+           overlay->coach.shown;
 }

@@ -58,6 +58,7 @@ int padKeyOfButton(int button)
     case padButtonLeft: return vkF1;
     case padButtonUp: return vkF2;
     case padButtonRight: return vkF3;
+    case padButtonDown: return vkF1 + 4;  // the coach
     default: return 0;
     }
 }

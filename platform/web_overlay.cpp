@@ -127,6 +127,13 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     if (overlay->hint[0]) {
         panel(overlay->hint, w - 4.0f * scale, h - 4.0f * scale, 1.0f, 1.0f);
     }
+    if (overlay->coach.shown) {
+        const OverlayCoach& c = overlay->coach;
+        if (c.stopShown) {
+            webOverlayCircle(c.stopX * w, c.stopY * h, c.stopRadius * w);
+        }
+        panel(c.text, 0.5f * w, 8.0f * scale, 0.5f, 0.0f);
+    }
     if (overlay->meter.shown) {
         const OverlayMeter& m = overlay->meter;
         const float full = m.fullScale > 0.0f ? m.fullScale : 1.0f;

@@ -2,6 +2,7 @@
 
 #include "common/status.h"
 #include "platform/device.h"
+#include "render/coach_marker.h"
 #include "render/overlay.h"
 #include "render/render.h"
 #include "simulation/balls.h"
@@ -164,6 +165,7 @@ int renderFrame(const FrameView* view)
         drawRoom();
         // After the balls: the preview's lines lie over them.
         projectPreview(&viewMatrix, &projectionMatrix);
+        projectCoachStop(&viewMatrix, &projectionMatrix);
         if (overlayHasContent(&overlay)) {
             graphicsDevice->drawOverlay(&overlay);
         }

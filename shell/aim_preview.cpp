@@ -216,11 +216,21 @@ void updateAimPreview()
     stroke.tipHeight = tipHeight;
     stroke.cueElevation = cueElevation;
     computeAimPreviewOf(&world, &stroke, &previewPath);
+    layPreviewOnCloth(&previewPath);
+}
+
+void layPreviewOnCloth(PreviewPath* path)
+{
     // Drawn on the cloth, under the balls' centres.
     const float cloth = table.tableHeight + 0.002f;
-    for (int i = 0; i < previewPath.pointCount; i++) {
-        previewPath.points[i].y = cloth;
+    for (int i = 0; i < path->pointCount; i++) {
+        path->points[i].y = cloth;
     }
-    previewPath.objectFrom.y = cloth;
-    previewPath.objectTo.y = cloth;
+    path->objectFrom.y = cloth;
+    path->objectTo.y = cloth;
+}
+
+void forgetAimPreview()
+{
+    previewCounts = -1.0f;
 }

@@ -27,3 +27,8 @@ void computeAimPreviewOf(const World* start, const StepInput* stroke, PreviewPat
 // Before a frame: the preview of the game's world when it is on and the
 // table rests, else none. Worked out again only when something changed.
 void updateAimPreview();
+// Puts a path's points on the cloth, where the overlay draws them.
+void layPreviewOnCloth(PreviewPath* path);
+// The next updateAimPreview works the preview out again (another assist
+// drew over previewPath).
+void forgetAimPreview();

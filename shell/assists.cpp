@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "shell/aim_preview.h"
 #include "shell/app.h"
+#include "shell/coach.h"
 #include "shell/mouse.h"
 #include "shell/play_controls.h"
 #include "shell/replay.h"
@@ -44,6 +45,7 @@ static const char* const helpText[] = {
     "P  aim preview on/off       R  replay the last shot",
     "U  undo the last shot       H  this help and the status line",
     "M  strength meter on/off    F12  save a screenshot",
+    "F5  coach: your best shot; F5 again takes it as your aim",
     "",
     "F1 fifteen-ball   F2 nine-ball   F3 snooker",
     "T table   C cloth   Q cue   B fifteen-ball ball colours",
@@ -54,7 +56,7 @@ static const char* const helpText[] = {
     "RT held: right stick back draws the cue, forward strikes",
     "LT held: left stick moves the tip (full physics)",
     "Y table   X cloth   B cue   A ball colours",
-    "d-pad left F1, up F2, right F3   Back quit",
+    "d-pad left F1, up F2, right F3, down F5   Back quit",
 };
 
 static const char* const tableNames[] = {"7 ft bar table", "9 ft pool table",
@@ -69,7 +71,7 @@ float strokeSpeedNow()
 int isAssistToggleKey(int key)
 {
     return key == vkP || key == vkH || key == vkR || key == vkU || key == vkM || key == vkF12 ||
-           isControlToggleKey(key);
+           key == coachKey || isControlToggleKey(key);
 }
 
 int handleAssistKeyDown(int key)
@@ -207,6 +209,7 @@ void assistsBeforeFrame()
     replayBeforeFrame(strikeComing);
     updateAimPreview();
     fillOverlayText();
+    coachBeforeFrame();
 }
 
 void assistsAfterFrame()

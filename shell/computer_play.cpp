@@ -1,18 +1,17 @@
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cmath>
 #include <thread>
 
 #include "opponent/opponent.h"
 #include "platform/platform.h"
+#include "shell/aim_camera.h"
 #include "shell/app.h"
 #include "shell/computer.h"
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
+#include "shell/mouse.h"
 #include "shell/options.h"
+#include "shell/worker_priority.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
 
@@ -36,10 +35,7 @@ int computerQuitPosted = 0;
 
 void think()
 {
-#ifndef BAIZE_NO_THREADS
-    // The drawing goes first on a machine with few cores.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
+    lowerWorkerPriority();
     const int level = computerSetup.level[planMatch.turn];
     const PlanRequest request{&planWorld, &planMatch, &table, level, computerSetup.noiseScale,
                               nextRandom(&random)};
@@ -111,8 +107,14 @@ int computerBeforeStep(StepInput* input)
     if (lined) {
         const float a = toPlay.angle * degrees;
         world.cueTipOffset = Vec3{-std::cos(a), 0.0f, -std::sin(a)};
+        // The camera, and so the cue drawn, along the stroke; the cue drawn
+        // back over the second half of the wait.
+        turnCameraToStroke(toPlay.angle);
         linedSeconds += frameSeconds;
+        const float back = std::fmax(0.0f, 2.0f * linedSeconds / lineUpSeconds - 1.0f);
+        cueOffset = ballRadius + cueRestOffset + std::fmin(back, 1.0f) * 0.6f * cuePullLimit;
         if (linedSeconds >= lineUpSeconds) {
+            cueOffset = ballRadius + cueRestOffset;
             input->cueOffset = 0.0f;
             input->strokeSpeed = toPlay.speed * 7.0f;
             input->tipSide = toPlay.side;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/assists.h"
+#include "shell/coach.h"
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
 #include "shell/mouse.h"
@@ -39,7 +40,7 @@ void handleKeyDown(int key)
     if (handleMatchKeyDown(key)) {
         return;
     }
-    if (handleAssistKeyDown(key) || handleControlKeyDown(key)) {
+    if (handleAssistKeyDown(key) || handleControlKeyDown(key) || handleCoachKey(key)) {
         return;
     }
     switch (key) {

@@ -267,7 +267,7 @@ static int nearestPocketTo(int k)
 }
 
 // Pockets as a player at the head end, looking down the table, names them.
-static const char* pocketName(int i)
+const char* pocketName(int i)
 {
     if (i < 0 || i >= table.pocketCount || i >= maxPockets) {
         return "pocket";

@@ -61,3 +61,5 @@ int matchShotRunning();
 // when the rules refuse one of them.
 struct Decision;
 int takeComputerDecision(const Decision& d);
+// A pocket in a player's words: "top left corner", "right side pocket".
+const char* pocketName(int pocket);

@@ -19,6 +19,7 @@
 #include "shell/assists.h"
 #include "shell/bench.h"
 #include "shell/check.h"
+#include "shell/coach.h"
 #include "shell/computer.h"
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
@@ -387,6 +388,7 @@ int runGame()
             ok = ok && (options.bench ? runBench() == 0 : runLoops());
         }
         stopComputer();
+        stopCoach();
         saveRememberedSettings();
     }
     releaseAll();

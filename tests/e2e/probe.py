@@ -1,4 +1,4 @@
-# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room|mouth FILE.png,
+# Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room|mouth|coach FILE.png,
 # or python3 probe.py smooth PLAIN.png ANTIALIASED.png
 import struct, sys, zlib
 def load(path):
@@ -137,4 +137,14 @@ elif mode == "far":
         assert not (g > r + 30 and g > b + 10), "lamp shade at row %d" % y
         assert min(r, g, b) < 200, "lamp diffuser at row %d" % y
     assert first is not None and first < 0.25 * h, "far cushion not seen (first red row %s)" % first
+elif mode == "coach":
+    # The coach's light green (its words, the mark where the cue ball
+    # stops), which the cloth and the room never reach: the count of its
+    # pixels, for the caller to compare.
+    w, h, rows = img
+    count = sum(1 for y in range(h) for x in range(w)
+                if rows[y][x * 4 + 1] > 200 and rows[y][x * 4 + 1] > rows[y][x * 4] + 60
+                and rows[y][x * 4 + 1] > rows[y][x * 4 + 2] + 40)
+    print(count)
+    sys.exit(0)
 print("%s %s: ok" % (mode, path))

@@ -11,6 +11,7 @@
 #include "simulation/simulation.h"
 #include "tabledata/physics_constants.h"
 #include "tabledata/racks.h"
+#include "tabledata/table_marks.h"
 #include "tabledata/tables.h"
 
 namespace fullfixture {
@@ -41,6 +42,20 @@ inline void setUpPoolTable()
     }
     std::memset(racks, 0, sizeof racks);
     maxContactsPerStep = defaultMaxContactsPerStep;
+}
+
+// The same table with six pockets: four corners and two sides.
+inline void setUpSixPocketTable()
+{
+    setUpPoolTable();
+    const float spots[6][2] = {{-halfX, halfZ}, {0.0f, halfZ},  {halfX, halfZ},
+                               {-halfX, -halfZ}, {0.0f, -halfZ}, {halfX, -halfZ}};
+    table.pocketCount = 6;
+    table.pocketRadius = 0.06f;
+    for (int i = 0; i < 6; i++) {
+        table.pockets[i] = Vec3{spots[i][0], 0.0f, spots[i][1]};
+    }
+    completeTableMarks(&table);
 }
 
 inline void clearBalls()

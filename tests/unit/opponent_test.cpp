@@ -14,19 +14,6 @@ using namespace fullfixture;
 
 namespace {
 
-void setUpPocketTable()
-{
-    setUpPoolTable();
-    const float spots[6][2] = {{-halfX, halfZ}, {0.0f, halfZ},  {halfX, halfZ},
-                               {-halfX, -halfZ}, {0.0f, -halfZ}, {halfX, -halfZ}};
-    table.pocketCount = 6;
-    table.pocketRadius = 0.06f;
-    for (int i = 0; i < 6; i++) {
-        table.pockets[i] = Vec3{spots[i][0], 0.0f, spots[i][1]};
-    }
-    completeTableMarks(&table);
-}
-
 struct Layout {
     int ball;
     float x, z;
@@ -65,7 +52,7 @@ Decision plan(const Match& m, int level, float noise, uint64_t seed)
 
 class Opponent : public ::testing::Test {
 protected:
-    void SetUp() override { setUpPocketTable(); }
+    void SetUp() override { setUpSixPocketTable(); }
     void TearDown() override { world.physics = physicsClassic; }
 };
 
