@@ -3,6 +3,7 @@
 // cushions along the chains, a clear view of the balls out of play.
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -412,6 +413,65 @@ TEST_F(GenTablesTest, RoomSurroundsTheTableFacingIn)
         }
     }
     EXPECT_TRUE(lamp);
+}
+
+// The lamp hangs low enough to be seen from a low camera, yet no face of
+// its shade that the device draws (front faces) stands between any allowed
+// camera and the cloth: eyes from the lowest to the highest camera, out to
+// the longest zoom from any place on the table.
+TEST_F(GenTablesTest, LampNeverHidesTheCloth)
+{
+    const Generated& g = generated();
+    const MeshData& scene = g.scene;
+    const float maxZoom = 3.0f;  // cues.txt
+    std::vector<std::array<Vec3, 3>> shade;
+    for (size_t i = 0; i + 2 < scene.indices.size(); i += 3) {
+        std::array<Vec3, 3> t;
+        bool low = true;
+        for (int k = 0; k < 3; ++k) {
+            t[k] = scene.vertices[scene.indices[i + k]].position;
+            low = low && t[k].y > 1.2f && t[k].y < sceneLampBottom + 0.2f &&
+                  std::fabs(t[k].x) < 2.0f;
+        }
+        if (low) {
+            shade.push_back(t);
+        }
+    }
+    ASSERT_FALSE(shade.empty());
+    // Below the highest camera of the smallest table: it is in view from low.
+    EXPECT_LT(sceneLampBottom + 0.2f, g.defs[0].cameraHeightMax);
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const TableDef& def = g.defs[t];
+        const float hx = 0.5f * def.tableExtentX, hz = 0.5f * def.tableExtentZ;
+        int blocked = 0;
+        for (int h = 0; h <= 4; ++h) {
+            const float y =
+                def.cameraHeightMin + (def.cameraHeightMax - def.cameraHeightMin) * h / 4;
+            for (int i = 0; i <= 12; ++i) {
+                for (int j = 0; j <= 8; ++j) {
+                    const Vec3 eye{(hx + maxZoom) * (i / 6.0f - 1.0f), y,
+                                   (hz + maxZoom) * (j / 4.0f - 1.0f)};
+                    for (int a = 0; a <= 6; ++a) {
+                        for (int b = 0; b <= 4; ++b) {
+                            const Vec3 spot{hx * (a / 3.0f - 1.0f), def.tableHeight,
+                                            hz * (b / 2.0f - 1.0f)};
+                            for (const auto& tri : shade) {
+                                Vec3 hit;
+                                const Vec3 front =
+                                    cross(sub(tri[1], tri[0]), sub(tri[2], tri[0]));
+                                if (dot(front, sub(eye, tri[0])) > 0.0 &&
+                                    segmentHits(eye, spot, tri[0], tri[1], tri[2], &hit)) {
+                                    ++blocked;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(blocked, 0);
+    }
 }
 
 TEST(GenTables, SameBytesOnEveryRun)
