@@ -212,7 +212,9 @@ TEST_F(GenTablesTest, ClothAndCushionsAreTheOnlyClothMaterials)
             }
             EXPECT_NEAR(lo, def.tableHeight, 1e-5f);
             if (which == 0) {
-                EXPECT_NEAR(hi, def.tableHeight, 1e-5f);
+                // The shadow along the noses lies on it, less than a millimetre up.
+                EXPECT_GE(hi, def.tableHeight - 1e-5f);
+                EXPECT_LT(hi, def.tableHeight + 0.001f);
                 EXPECT_GT(xMax, 0.5f * def.tableExtentX + g.radius);
             } else {
                 EXPECT_GT(hi, def.tableHeight + 0.03f);
@@ -294,6 +296,48 @@ TEST_F(GenTablesTest, PocketsAreOpenHolesWithACupBelow)
             }
             EXPECT_LT(top, h - 0.05f);
         }
+    }
+}
+
+// Nothing stands up inside a pocket: above the cloth, no face lies within
+// the hole's circle, and where the hole only grazes the rails (the corner
+// pockets) none stands on its rim either, where cut walls once showed as
+// posts from a low camera.
+TEST_F(GenTablesTest, NothingStandsInAHole)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        const float r = def.pocketRadius, top = def.tableHeight + 0.001f;
+        int inside = 0, onRim = 0;
+        for (int i = 0; i < def.pocketCount; ++i) {
+            const Pocket& p = def.pockets[i];
+            // The corner pockets of the shipped tables reach no further than
+            // the rails' faces behind the cushions' ends.
+            const bool corner = std::fabs(p.x) > 0.5f * def.tableExtentX;
+            for (size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+                bool above = false;
+                float most = 0.0f, least = 1e9f;
+                Vec3 mid{0, 0, 0};
+                for (int j = 0; j < 3; ++j) {
+                    const Vec3& v = mesh.vertices[mesh.indices[k + j]].position;
+                    above = above || v.y > top;
+                    const float d = std::hypot(v.x - p.x, v.z - p.z);
+                    most = std::max(most, d);
+                    least = std::min(least, d);
+                    mid = Vec3{mid.x + v.x / 3, mid.y + v.y / 3, mid.z + v.z / 3};
+                }
+                if (!above) {
+                    continue;
+                }
+                inside += std::hypot(mid.x - p.x, mid.z - p.z) < 0.98f * r;
+                onRim += corner && most < r + 1e-4f && least > r - 1e-3f;
+            }
+        }
+        EXPECT_EQ(inside, 0);
+        EXPECT_EQ(onRim, 0);
     }
 }
 
