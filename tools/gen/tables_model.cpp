@@ -39,6 +39,7 @@ enum {
     matLeather,
     matTray,
     matSight,
+    matBrass,
     matLine,
     matRim,
     matCount
@@ -664,6 +665,7 @@ static void buildRails(Builder* b)
     // Tops: the long rails run the full length, the short ones fit between.
     PlanarUv alongX{{1.0f, 0, 0}, 0.0f, {0, 0, 2.0f}, 0.0f};
     PlanarUv alongZ{{0, 0, 1.0f}, 0.0f, {2.0f, 0, 0}, 0.0f};
+    const size_t firstTop = b->mesh->vertices.size();
     for (int side = -1; side <= 1; side += 2) {
         float z0 = side > 0 ? f.railInZ : -f.railOutZ;
         float z1 = side > 0 ? f.railOutZ : -f.railInZ;
@@ -674,6 +676,11 @@ static void buildRails(Builder* b)
         tabAddPlaneWithHoles(b->mesh, wood, x0, -f.railInZ, x1, f.railInZ, f.topY, true, 0.1f, h,
                              hc, alongZ);
     }
+    // The varnish shows the lamp as a sheen along the rails beside it.
+    const GenLamp lamp = genTableLamp(f.railInX, f.clothY);
+    relight(b, firstTop, [&lamp](Vec3 q, float*, float* add) {
+        *add = 0.28f * genLampSheen(lamp, q, Vec3{0, 1, 0}, 24.0f);
+    });
     // Inner faces, seen between the cushions at the pockets.
     P2 c00{-f.railInX, -f.railInZ}, c10{f.railInX, -f.railInZ};
     P2 c11{f.railInX, f.railInZ}, c01{-f.railInX, f.railInZ};
@@ -784,6 +791,10 @@ static void buildSights(Builder* b)
         Vec3 q[4] = {{x - dx, y, z}, {x, y, z + dz}, {x + dx, y, z}, {x, y, z - dz}};
         PlanarUv uv{{20.0f, 0, 0}, 0.5f - 20.0f * x, {0, 0, 20.0f}, 0.5f - 20.0f * z};
         tabAddPolygon(b->mesh, b->mat[matSight], q, 4, Vec3{0, 1, 0}, uv);
+        // Set in a brass surround, so the pearl reads against the wood.
+        const float ry = y - 0.0002f, ra = dx + 0.004f, rc = dz + 0.004f;
+        Vec3 rim[4] = {{x - ra, ry, z}, {x, ry, z + rc}, {x + ra, ry, z}, {x, ry, z - rc}};
+        tabAddPolygon(b->mesh, b->mat[matBrass], rim, 4, Vec3{0, 1, 0}, uv);
     };
     for (int k = 1; k <= 7; ++k) {
         if (k == 4) {
@@ -873,6 +884,16 @@ static void buildSnookerLines(Builder* b)
     }
 }
 
+// The head and foot spots where the table file's marks put them, so a
+// table whose marks move shows them where the rules rack and re-spot.
+static void buildPoolSpots(Builder* b)
+{
+    const TableMarks& marks = b->def->marks;
+    const float y = b->f.clothY + 0.001f;
+    addSpot(b, marks.headStringX, 0.0f, y, 0.007f);
+    addSpot(b, marks.footSpot.x, marks.footSpot.z, y, 0.007f);
+}
+
 bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, TableFrame* frame)
 {
     // Half the diameter, as the equipment reader gives it.
@@ -903,7 +924,12 @@ bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, Ta
     b.mat[matTray] = genAddMaterial(mesh, tray);
     b.mat[matSight] =
         b.look->sights ? genAddMaterial(mesh, material(0.68f, "table_pearl.jpg")) : -1;
-    b.mat[matLine] = b.look->snookerLines ? genAddMaterial(mesh, material(0.62f, nullptr)) : -1;
+    GenMaterial brass = material(0.0f, nullptr);
+    brass.r = 0.78f;
+    brass.g = 0.60f;
+    brass.b = 0.26f;
+    b.mat[matBrass] = b.look->sights ? genAddMaterial(mesh, brass) : -1;
+    b.mat[matLine] = genAddMaterial(mesh, material(0.62f, nullptr));
     b.mat[matRim] = genAddMaterial(mesh, material(0.45f, "table_leather.jpg"));
     frameTable(&b);
     buildBed(&b);
@@ -918,6 +944,8 @@ bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, Ta
     }
     if (b.look->snookerLines) {
         buildSnookerLines(&b);
+    } else {
+        buildPoolSpots(&b);
     }
     if (frame) {
         *frame = b.f;
