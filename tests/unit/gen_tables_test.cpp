@@ -544,6 +544,31 @@ TEST(GenTables, SameBytesOnEveryRun)
 
 // Values no table can be made of are refused by name; odd but harmless
 // ones (no pockets, one-point chains, repeated points) still build.
+// The pool tables' spots follow the table file's marks: a modder who moves
+// the foot spot sees it drawn where the rules now rack.
+TEST_F(GenTablesTest, PoolSpotsFollowTheMarks)
+{
+    const Generated& g = generated();
+    TableDef def = g.defs[1];
+    const Vec3 was = def.marks.footSpot;
+    def.marks.footSpot = Vec3{0.4f * def.tableExtentX, 0.0f, 0.1f};
+    def.marks.headStringX = -0.3f * def.tableExtentX;
+    GenMesh mesh;
+    ASSERT_TRUE(tabBuildTable(1, &def, 2.0f * g.radius, &mesh, nullptr));
+    auto spotAt = [&](float x, float z) {
+        for (const GenVertex& v : mesh.vertices) {
+            if (std::fabs(v.position.y - def.tableHeight - 0.001f) < 1e-4f &&
+                std::hypot(v.position.x - x, v.position.z - z) < 0.01f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(spotAt(def.marks.footSpot.x, def.marks.footSpot.z));
+    EXPECT_TRUE(spotAt(def.marks.headStringX, 0.0f));
+    EXPECT_FALSE(spotAt(was.x, was.z));
+}
+
 TEST(GenTables, ValuesAreCheckedBeforeBuilding)
 {
     TableDef good{};
