@@ -890,8 +890,11 @@ static void buildPoolSpots(Builder* b)
 {
     const TableMarks& marks = b->def->marks;
     const float y = b->f.clothY + 0.001f;
-    addSpot(b, marks.headStringX, 0.0f, y, 0.007f);
-    addSpot(b, marks.footSpot.x, marks.footSpot.z, y, 0.007f);
+    const size_t first = b->mesh->vertices.size();
+    addSpot(b, marks.headStringX, 0.0f, y, 0.005f);
+    addSpot(b, marks.footSpot.x, marks.footSpot.z, y, 0.005f);
+    // Worn paper, not a glare on the cloth.
+    relight(b, first, [](Vec3, float* mul, float*) { *mul = 0.7f; });
 }
 
 bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, TableFrame* frame)
