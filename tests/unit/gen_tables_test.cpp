@@ -544,6 +544,66 @@ TEST(GenTables, SameBytesOnEveryRun)
 
 // Values no table can be made of are refused by name; odd but harmless
 // ones (no pockets, one-point chains, repeated points) still build.
+// Along a long cushion the lamp lights the nose above a shadow on the
+// cloth: the bevel brighter than the cloth where the shadow has faded out,
+// the cloth at the nose darker.
+TEST_F(GenTablesTest, CushionNoseIsLitOverItsShadow)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        ASSERT_EQ(mesh.colors.size(), mesh.vertices.size());
+        const std::vector<int> cloth = clothMaterials(mesh);
+        // The +z cushions' nose line: their longest straight run.
+        float nose = 0.0f, longest = 0.0f;
+        for (int c = 0; c < def.cushionChainCount; ++c) {
+            const CushionChain& chain = def.cushionChains[c];
+            for (int j = 0; j + 1 < chain.pointCount; ++j) {
+                const Vec3& a = chain.points[j];
+                const Vec3& b = chain.points[j + 1];
+                if (a.z > 0.0f && a.z == b.z && std::fabs(b.x - a.x) > longest) {
+                    longest = std::fabs(b.x - a.x);
+                    nose = a.z;
+                }
+            }
+        }
+        ASSERT_GT(nose, 0.0f);
+        float bevel = 0.0f, shadow = 1.0f, open = 0.0f;
+        int bevels = 0, opens = 0;
+        for (int which = 0; which < 2; ++which) {
+            const MeshSubset& s = mesh.subsets[cloth[which]];
+            for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; ++i) {
+                const uint32_t v = mesh.indices[i];
+                const Vec3& p = mesh.vertices[v].position;
+                // What the device's light makes of the colour, as the normals differ.
+                const Vec3 toLight = sub(Vec3{0.0f, 5.0f, 0.0f}, p);
+                const float light = mesh.colors[v].g *
+                                    (float)(dot(mesh.vertices[v].normal, toLight) /
+                                            std::sqrt(dot(toLight, toLight)));
+                if (std::fabs(p.x) > 0.3f || p.z < 0.0f) {
+                    continue;
+                }
+                if (which == 1 && p.y > def.tableHeight + 0.02f && p.z < nose + 0.01f) {
+                    bevel += light;
+                    ++bevels;
+                } else if (which == 0 && std::fabs(p.z - nose) < 0.005f) {
+                    shadow = std::min(shadow, light);
+                } else if (which == 0 && p.y > def.tableHeight + 0.0005f &&
+                           p.z < nose - 0.01f) {
+                    open += light;
+                    ++opens;
+                }
+            }
+        }
+        ASSERT_GT(bevels, 0);
+        ASSERT_GT(opens, 0);
+        EXPECT_GT(bevel / bevels, 1.3f * open / opens);
+        EXPECT_LT(shadow, 0.8f * open / opens);
+    }
+}
+
 // The pool tables' spots follow the table file's marks: a modder who moves
 // the foot spot sees it drawn where the rules now rack.
 TEST_F(GenTablesTest, PoolSpotsFollowTheMarks)
