@@ -622,11 +622,29 @@ static void buildPockets(Builder* b)
                 tabAddPolygon(b->mesh, b->mat[matLeather], wall, 4, facing, uvFlat(0.25f, 0.25f));
             }
         }
+        // The bottom sags into a bag, as a drop pocket's does.
+        const float sag = 0.025f, inner = 0.55f;
+        const float dr = (1.0f - inner) * hole.radius;
         std::vector<Vec3> floor(tabHoleSides);
         for (int k = 0; k < tabHoleSides; ++k) {
-            P2 a;
+            P2 a, c;
             tabHoleCorner(hole, k, &a);
-            floor[k] = Vec3{a.x, bottomY, a.z};
+            tabHoleCorner(hole, k + 1, &c);
+            auto in = [&](P2 q) {
+                return Vec3{hole.centre.x + inner * (q.x - hole.centre.x), bottomY - sag,
+                            hole.centre.z + inner * (q.z - hole.centre.z)};
+            };
+            auto slope = [&](P2 q) {
+                const Vec3 inward = tvNormalize(Vec3{hole.centre.x - q.x, 0, hole.centre.z - q.z});
+                return tvNormalize(Vec3{inward.x * sag, dr, inward.z * sag});
+            };
+            float u0 = 4.0f * k / tabHoleSides, u1 = 4.0f * (k + 1) / tabHoleSides;
+            GenVertex v[4] = {{in(a), slope(a), u0, 1.3f},
+                              {in(c), slope(c), u1, 1.3f},
+                              {{c.x, bottomY, c.z}, slope(c), u1, 1.0f},
+                              {{a.x, bottomY, a.z}, slope(a), u0, 1.0f}};
+            tabAddSmoothQuad(b->mesh, b->mat[matLeather], v);
+            floor[k] = in(a);
         }
         tabAddPolygon(b->mesh, b->mat[matLeather], floor.data(), tabHoleSides, Vec3{0, 1, 0},
                       uvFlat(0.25f, 0.25f));
