@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "formats/image.h"
@@ -21,6 +22,15 @@ namespace {
 
 const int benchFrames = 600;
 const float benchDt = 1.0f / 60.0f;
+
+// Processor time of the whole process, the renderer's threads included:
+// what a frame costs, whatever else the machine is doing.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 double secondsSince(uint64_t start)
 {
@@ -203,17 +213,20 @@ constexpr int benchLookCount = 2;
 // and the balls rolling after the stroke.
 struct ViewTimes {
     std::vector<double> aiming, rolling;
+    std::vector<double> aimingCpu, rollingCpu;
 };
 
 // Aiming from the rack, the camera turning slowly round the cue ball.
-void aimingFrames(std::vector<double>* times)
+void aimingFrames(ViewTimes* views)
 {
     startShot();
     for (int f = 0; f < benchFrames / 2; f++) {
         applyMouseReading(2.0f, 0.0f);
         const uint64_t start = platformCounter();
+        const double cpu = processSeconds();
         playFrame();
-        times->push_back(secondsSince(start));
+        views->aimingCpu.push_back(processSeconds() - cpu);
+        views->aiming.push_back(secondsSince(start));
     }
 }
 
@@ -232,8 +245,10 @@ double gameFrames(int look, std::vector<double>* times, uint64_t* firstShown, Vi
         shotInput(f, &dx, &dy);
         applyMouseReading(dx, dy);
         const uint64_t start = platformCounter();
+        const double cpu = processSeconds();
         playFrame();
         const double s = secondsSince(start);
+        const double cpuSeconds = processSeconds() - cpu;
         total += s;
         times->push_back(s);
         if (f == 0) {
@@ -241,10 +256,11 @@ double gameFrames(int look, std::vector<double>* times, uint64_t* firstShown, Vi
         }
         if (views && !world.tableAtRest) {
             views->rolling.push_back(s);
+            views->rollingCpu.push_back(cpuSeconds);
         }
     }
     if (views) {
-        aimingFrames(&views->aiming);
+        aimingFrames(views);
     }
     return total;
 }
@@ -320,10 +336,12 @@ int runBench()
         }
         const FrameTimes aiming = summarise(&views[l].aiming);
         const FrameTimes rolling = summarise(&views[l].rolling);
+        const FrameTimes aimingCpu = summarise(&views[l].aimingCpu);
+        const FrameTimes rollingCpu = summarise(&views[l].rollingCpu);
         std::printf("bench: %-9s aiming %6.1f fps, rolling %6.1f fps (median %.3f ms against "
-                    "%.3f ms)\n",
+                    "%.3f ms; processor time %.3f ms against %.3f ms)\n",
                     benchLookNames[l], aiming.fps, rolling.fps, aiming.median * 1000,
-                    rolling.median * 1000);
+                    rolling.median * 1000, aimingCpu.median * 1000, rollingCpu.median * 1000);
     }
     std::printf("bench: enhanced look median frame time %+.1f%% of the classic look's\n",
                 100.0 * (looks[1].median / looks[0].median - 1.0));

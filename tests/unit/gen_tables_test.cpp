@@ -3,6 +3,7 @@
 // cushions along the chains, a clear view of the balls out of play.
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -211,7 +212,9 @@ TEST_F(GenTablesTest, ClothAndCushionsAreTheOnlyClothMaterials)
             }
             EXPECT_NEAR(lo, def.tableHeight, 1e-5f);
             if (which == 0) {
-                EXPECT_NEAR(hi, def.tableHeight, 1e-5f);
+                // The shadow along the noses lies on it, less than a millimetre up.
+                EXPECT_GE(hi, def.tableHeight - 1e-5f);
+                EXPECT_LT(hi, def.tableHeight + 0.001f);
                 EXPECT_GT(xMax, 0.5f * def.tableExtentX + g.radius);
             } else {
                 EXPECT_GT(hi, def.tableHeight + 0.03f);
@@ -293,6 +296,48 @@ TEST_F(GenTablesTest, PocketsAreOpenHolesWithACupBelow)
             }
             EXPECT_LT(top, h - 0.05f);
         }
+    }
+}
+
+// Nothing stands up inside a pocket: above the cloth, no face lies within
+// the hole's circle, and where the hole only grazes the rails (the corner
+// pockets) none stands on its rim either, where cut walls once showed as
+// posts from a low camera.
+TEST_F(GenTablesTest, NothingStandsInAHole)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        const float r = def.pocketRadius, top = def.tableHeight + 0.001f;
+        int inside = 0, onRim = 0;
+        for (int i = 0; i < def.pocketCount; ++i) {
+            const Pocket& p = def.pockets[i];
+            // The corner pockets of the shipped tables reach no further than
+            // the rails' faces behind the cushions' ends.
+            const bool corner = std::fabs(p.x) > 0.5f * def.tableExtentX;
+            for (size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+                bool above = false;
+                float most = 0.0f, least = 1e9f;
+                Vec3 mid{0, 0, 0};
+                for (int j = 0; j < 3; ++j) {
+                    const Vec3& v = mesh.vertices[mesh.indices[k + j]].position;
+                    above = above || v.y > top;
+                    const float d = std::hypot(v.x - p.x, v.z - p.z);
+                    most = std::max(most, d);
+                    least = std::min(least, d);
+                    mid = Vec3{mid.x + v.x / 3, mid.y + v.y / 3, mid.z + v.z / 3};
+                }
+                if (!above) {
+                    continue;
+                }
+                inside += std::hypot(mid.x - p.x, mid.z - p.z) < 0.98f * r;
+                onRim += corner && most < r + 1e-4f && least > r - 1e-3f;
+            }
+        }
+        EXPECT_EQ(inside, 0);
+        EXPECT_EQ(onRim, 0);
     }
 }
 
@@ -414,6 +459,65 @@ TEST_F(GenTablesTest, RoomSurroundsTheTableFacingIn)
     EXPECT_TRUE(lamp);
 }
 
+// The lamp hangs low enough to be seen from a low camera, yet no face of
+// its shade that the device draws (front faces) stands between any allowed
+// camera and the cloth: eyes from the lowest to the highest camera, out to
+// the longest zoom from any place on the table.
+TEST_F(GenTablesTest, LampNeverHidesTheCloth)
+{
+    const Generated& g = generated();
+    const MeshData& scene = g.scene;
+    const float maxZoom = 3.0f;  // cues.txt
+    std::vector<std::array<Vec3, 3>> shade;
+    for (size_t i = 0; i + 2 < scene.indices.size(); i += 3) {
+        std::array<Vec3, 3> t;
+        bool low = true;
+        for (int k = 0; k < 3; ++k) {
+            t[k] = scene.vertices[scene.indices[i + k]].position;
+            low = low && t[k].y > 1.2f && t[k].y < sceneLampBottom + 0.2f &&
+                  std::fabs(t[k].x) < 2.0f;
+        }
+        if (low) {
+            shade.push_back(t);
+        }
+    }
+    ASSERT_FALSE(shade.empty());
+    // Below the highest camera of the smallest table: it is in view from low.
+    EXPECT_LT(sceneLampBottom + 0.2f, g.defs[0].cameraHeightMax);
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const TableDef& def = g.defs[t];
+        const float hx = 0.5f * def.tableExtentX, hz = 0.5f * def.tableExtentZ;
+        int blocked = 0;
+        for (int h = 0; h <= 4; ++h) {
+            const float y =
+                def.cameraHeightMin + (def.cameraHeightMax - def.cameraHeightMin) * h / 4;
+            for (int i = 0; i <= 12; ++i) {
+                for (int j = 0; j <= 8; ++j) {
+                    const Vec3 eye{(hx + maxZoom) * (i / 6.0f - 1.0f), y,
+                                   (hz + maxZoom) * (j / 4.0f - 1.0f)};
+                    for (int a = 0; a <= 6; ++a) {
+                        for (int b = 0; b <= 4; ++b) {
+                            const Vec3 spot{hx * (a / 3.0f - 1.0f), def.tableHeight,
+                                            hz * (b / 2.0f - 1.0f)};
+                            for (const auto& tri : shade) {
+                                Vec3 hit;
+                                const Vec3 front =
+                                    cross(sub(tri[1], tri[0]), sub(tri[2], tri[0]));
+                                if (dot(front, sub(eye, tri[0])) > 0.0 &&
+                                    segmentHits(eye, spot, tri[0], tri[1], tri[2], &hit)) {
+                                    ++blocked;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(blocked, 0);
+    }
+}
+
 TEST(GenTables, SameBytesOnEveryRun)
 {
     const fs::path a = fs::temp_directory_path() / ("baize_gen_tables_a_" + std::to_string(getpid()));
@@ -440,6 +544,91 @@ TEST(GenTables, SameBytesOnEveryRun)
 
 // Values no table can be made of are refused by name; odd but harmless
 // ones (no pockets, one-point chains, repeated points) still build.
+// Along a long cushion the lamp lights the nose above a shadow on the
+// cloth: the bevel brighter than the cloth where the shadow has faded out,
+// the cloth at the nose darker.
+TEST_F(GenTablesTest, CushionNoseIsLitOverItsShadow)
+{
+    const Generated& g = generated();
+    for (int t = 0; t < tableModelCount; ++t) {
+        SCOPED_TRACE(t);
+        const MeshData& mesh = g.tables[t];
+        const TableDef& def = g.defs[t];
+        ASSERT_EQ(mesh.colors.size(), mesh.vertices.size());
+        const std::vector<int> cloth = clothMaterials(mesh);
+        // The +z cushions' nose line: their longest straight run.
+        float nose = 0.0f, longest = 0.0f;
+        for (int c = 0; c < def.cushionChainCount; ++c) {
+            const CushionChain& chain = def.cushionChains[c];
+            for (int j = 0; j + 1 < chain.pointCount; ++j) {
+                const Vec3& a = chain.points[j];
+                const Vec3& b = chain.points[j + 1];
+                if (a.z > 0.0f && a.z == b.z && std::fabs(b.x - a.x) > longest) {
+                    longest = std::fabs(b.x - a.x);
+                    nose = a.z;
+                }
+            }
+        }
+        ASSERT_GT(nose, 0.0f);
+        float bevel = 0.0f, shadow = 1.0f, open = 0.0f;
+        int bevels = 0, opens = 0;
+        for (int which = 0; which < 2; ++which) {
+            const MeshSubset& s = mesh.subsets[cloth[which]];
+            for (uint32_t i = s.firstIndex; i < s.firstIndex + s.indexCount; ++i) {
+                const uint32_t v = mesh.indices[i];
+                const Vec3& p = mesh.vertices[v].position;
+                // What the device's light makes of the colour, as the normals differ.
+                const Vec3 toLight = sub(Vec3{0.0f, 5.0f, 0.0f}, p);
+                const float light = mesh.colors[v].g *
+                                    (float)(dot(mesh.vertices[v].normal, toLight) /
+                                            std::sqrt(dot(toLight, toLight)));
+                if (std::fabs(p.x) > 0.3f || p.z < 0.0f) {
+                    continue;
+                }
+                if (which == 1 && p.y > def.tableHeight + 0.02f && p.z < nose + 0.01f) {
+                    bevel += light;
+                    ++bevels;
+                } else if (which == 0 && std::fabs(p.z - nose) < 0.005f) {
+                    shadow = std::min(shadow, light);
+                } else if (which == 0 && p.y > def.tableHeight + 0.0005f &&
+                           p.z < nose - 0.01f) {
+                    open += light;
+                    ++opens;
+                }
+            }
+        }
+        ASSERT_GT(bevels, 0);
+        ASSERT_GT(opens, 0);
+        EXPECT_GT(bevel / bevels, 1.3f * open / opens);
+        EXPECT_LT(shadow, 0.8f * open / opens);
+    }
+}
+
+// The pool tables' spots follow the table file's marks: a modder who moves
+// the foot spot sees it drawn where the rules now rack.
+TEST_F(GenTablesTest, PoolSpotsFollowTheMarks)
+{
+    const Generated& g = generated();
+    TableDef def = g.defs[1];
+    const Vec3 was = def.marks.footSpot;
+    def.marks.footSpot = Vec3{0.4f * def.tableExtentX, 0.0f, 0.1f};
+    def.marks.headStringX = -0.3f * def.tableExtentX;
+    GenMesh mesh;
+    ASSERT_TRUE(tabBuildTable(1, &def, 2.0f * g.radius, &mesh, nullptr));
+    auto spotAt = [&](float x, float z) {
+        for (const GenVertex& v : mesh.vertices) {
+            if (std::fabs(v.position.y - def.tableHeight - 0.001f) < 1e-4f &&
+                std::hypot(v.position.x - x, v.position.z - z) < 0.01f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(spotAt(def.marks.footSpot.x, def.marks.footSpot.z));
+    EXPECT_TRUE(spotAt(def.marks.headStringX, 0.0f));
+    EXPECT_FALSE(spotAt(was.x, was.z));
+}
+
 TEST(GenTables, ValuesAreCheckedBeforeBuilding)
 {
     TableDef good{};

@@ -62,6 +62,19 @@ float genLampLight(const GenLamp& lamp, const Vec3& p, const Vec3& n)
     return lamp.strength * sum * dark;
 }
 
+float genLampSheen(const GenLamp& lamp, const Vec3& p, const Vec3& n, float power)
+{
+    float best = 0.0f;
+    for (int i = 0; i < lamp.bulbCount; i++) {
+        const Vec3 l = unit(Vec3{lamp.bulbs[i].x - p.x, lamp.bulbs[i].y - p.y, lamp.bulbs[i].z - p.z});
+        // Half way between the light and straight up: what a player bent
+        // over the table sees on the wood beside it.
+        const Vec3 h = unit(Vec3{l.x, l.y + 1.0f, l.z});
+        best = std::max(best, std::pow(std::max(dot3(n, h), 0.0f), power));
+    }
+    return best;
+}
+
 // The diffuse colour that, lit by the device's point light, gives the lamp's
 // share: the device's light is all but straight down, so its cosine is
 // divided out; faces it barely reaches saturate instead.

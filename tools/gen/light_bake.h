@@ -20,6 +20,9 @@ struct GenLamp {
 GenLamp genTableLamp(float halfX, float clothY);
 // The lamp's share of light at p with normal n, before the material.
 float genLampLight(const GenLamp& lamp, const Vec3& p, const Vec3& n);
+// The lamp's glossy reflection at p with normal n, as varnish shows it to
+// an eye overhead-ish: strongest straight under a bulb, 0 to 1.
+float genLampSheen(const GenLamp& lamp, const Vec3& p, const Vec3& n, float power);
 // Fills mesh->colors so that, with the device's ambient share and its point
 // light above the table, each vertex of a material flagged in bake lights
 // as if by the lamp; the other materials keep their diffuse colour.

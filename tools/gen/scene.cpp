@@ -59,44 +59,47 @@ static void addWall(Room* room, P2 a, P2 b, Vec3 facing)
     }
 }
 
-// Long shade over the table, open at the top and without inner faces so a
-// camera above it looks straight through to the table.
+// A long, flat shade over the table, flaring out from its diffuser. Every
+// face of it looks down and out: from any camera over the lamp the faces
+// are culled or edge-on, so the lamp never hides the table, while from
+// below it shows its glow and its shade.
 static void addLamp(Room* room)
 {
-    const float bottomY = sceneLampBottom, topY = sceneLampBottom + 0.12f;
-    const float bx = 0.95f, bz = 0.30f;  // half sizes at the bottom
-    const float tx = 0.85f, tz = 0.20f;  // and at the top
-    Vec3 lo[4] = {{-bx, bottomY, -bz}, {bx, bottomY, -bz}, {bx, bottomY, bz}, {-bx, bottomY, bz}};
-    Vec3 hi[4] = {{-tx, topY, -tz}, {tx, topY, -tz}, {tx, topY, tz}, {-tx, topY, tz}};
-    const Vec3 out[4] = {{0, 0.3f, -1}, {1, 0.3f, 0}, {0, 0.3f, 1}, {-1, 0.3f, 0}};
-    PlanarUv uv{{1, 0, 0}, 0.0f, {0, -1, 0}, 0.0f};
-    for (int k = 0; k < 4; ++k) {
-        int n = (k + 1) % 4;
-        // Sides run -z, +x, +z, -x starting from corner k.
-        Vec3 side[4] = {lo[k], lo[n], hi[n], hi[k]};
-        tabAddPolygon(room->mesh, room->mat[matShade], side, 4, out[k], uv);
-        // A brass band round the rim.
-        Vec3 rim[4] = {lo[k], lo[n], tvAdd(lo[n], Vec3{0, 0.025f, 0}),
-                       tvAdd(lo[k], Vec3{0, 0.025f, 0})};
-        rim[0] = tvAdd(rim[0], tvScale(tvNormalize(Vec3{out[k].x, 0, out[k].z}), 0.003f));
-        rim[1] = tvAdd(rim[1], tvScale(tvNormalize(Vec3{out[k].x, 0, out[k].z}), 0.003f));
-        rim[2] = tvAdd(rim[2], tvScale(tvNormalize(Vec3{out[k].x, 0, out[k].z}), 0.003f));
-        rim[3] = tvAdd(rim[3], tvScale(tvNormalize(Vec3{out[k].x, 0, out[k].z}), 0.003f));
-        tabAddPolygon(room->mesh, room->mat[matBrass], rim, 4, out[k], uv);
+    // Half sizes of the diffuser, the ring round it and the shade's rim,
+    // rising 20 degrees from the horizontal.
+    const float hx[3] = {0.90f, 0.95f, 1.08f};
+    const float hz[3] = {0.16f, 0.21f, 0.34f};
+    const float slope = 0.364f;  // tan 20 degrees
+    const float y[3] = {sceneLampBottom, sceneLampBottom + 0.05f * slope,
+                        sceneLampBottom + 0.18f * slope};
+    PlanarUv uv{{1, 0, 0}, 0.0f, {0, 0, 1}, 0.0f};
+    auto corner = [&](int ring, int k) {
+        const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+        return Vec3{sx[k] * hx[ring], y[ring], sz[k] * hz[ring]};
+    };
+    for (int ring = 0; ring < 2; ++ring) {
+        const int material = ring == 0 ? room->mat[matBrass] : room->mat[matShade];
+        for (int k = 0; k < 4; ++k) {
+            int n = (k + 1) % 4;
+            // Sides run -z, +x, +z, -x starting from corner k.
+            const Vec3 out[4] = {{0, -2.75f, -1}, {1, -2.75f, 0}, {0, -2.75f, 1}, {-1, -2.75f, 0}};
+            Vec3 q[4] = {corner(ring, k), corner(ring, n), corner(ring + 1, n),
+                         corner(ring + 1, k)};
+            tabAddPolygon(room->mesh, material, q, 4, out[k], uv);
+        }
     }
-    // The glowing diffuser, a little inside the rim.
-    Vec3 glow[4] = {{-bx + 0.01f, bottomY + 0.01f, -bz + 0.01f},
-                    {bx - 0.01f, bottomY + 0.01f, -bz + 0.01f},
-                    {bx - 0.01f, bottomY + 0.01f, bz - 0.01f},
-                    {-bx + 0.01f, bottomY + 0.01f, bz - 0.01f}};
+    Vec3 glow[4] = {corner(0, 0), corner(0, 1), corner(0, 2), corner(0, 3)};
     tabAddPolygon(room->mesh, room->mat[matDiffuser], glow, 4, Vec3{0, -1, 0}, uv);
-    // Two rods up to the ceiling.
+    // Two thin rods up to the ceiling.
+    const float topY = y[2];
     for (int side = -1; side <= 1; side += 2) {
         float x = side * 0.6f;
-        tabAddBox(room->mesh, room->mat[matBrass], Vec3{x - 0.008f, topY, -0.008f},
-                  Vec3{x + 0.008f, sceneRoomHeight, 0.008f}, 1 | 2 | 16 | 32, false, 1.0f);
-        tabAddBox(room->mesh, room->mat[matBrass], Vec3{x - 0.05f, sceneRoomHeight - 0.02f, -0.05f},
-                  Vec3{x + 0.05f, sceneRoomHeight, 0.05f}, 1 | 2 | 4 | 16 | 32, false, 1.0f);
+        const float r = 0.004f;
+        tabAddBox(room->mesh, room->mat[matBrass], Vec3{x - r, topY, -r},
+                  Vec3{x + r, sceneRoomHeight, r}, 1 | 2 | 16 | 32, false, 1.0f);
+        tabAddBox(room->mesh, room->mat[matBrass],
+                  Vec3{x - 0.04f, sceneRoomHeight - 0.02f, -0.04f},
+                  Vec3{x + 0.04f, sceneRoomHeight, 0.04f}, 1 | 2 | 4 | 16 | 32, false, 1.0f);
     }
 }
 
@@ -126,7 +129,11 @@ bool sceneBuild(GenMesh* mesh)
     room.mat[matFloor] = genAddMaterial(mesh, sceneMaterial(0.50f, 0.47f, 0.44f, "scene_floor.jpg"));
     room.mat[matWall] = genAddMaterial(mesh, sceneMaterial(0.62f, 0.58f, 0.54f, "scene_wall.jpg"));
     room.mat[matCeiling] = genAddMaterial(mesh, sceneMaterial(0.30f, 0.30f, 0.30f, "scene_ceiling.jpg"));
-    room.mat[matShade] = genAddMaterial(mesh, sceneMaterial(0.10f, 0.32f, 0.16f, nullptr));
+    GenMaterial shade = sceneMaterial(0.05f, 0.16f, 0.08f, nullptr);
+    shade.emissive[0] = 0.04f;
+    shade.emissive[1] = 0.16f;
+    shade.emissive[2] = 0.08f;
+    room.mat[matShade] = genAddMaterial(mesh, shade);
     GenMaterial diffuser = sceneMaterial(0.0f, 0.0f, 0.0f, nullptr);
     diffuser.emissive[0] = 0.95f;
     diffuser.emissive[1] = 0.88f;

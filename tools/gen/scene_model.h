@@ -7,9 +7,8 @@
 constexpr float sceneRoomHalfX = 5.0f;
 constexpr float sceneRoomHalfZ = 4.2f;
 constexpr float sceneRoomHeight = 3.6f;
-// Above the highest camera of every table, so the shade never hides the
-// table.
-constexpr float sceneLampBottom = 3.3f;
+// About a metre over the cloth, where a real table's lamp hangs.
+constexpr float sceneLampBottom = 1.85f;
 
 // Builds the room's mesh; its textures are named scene_*.jpg.
 bool sceneBuild(GenMesh* mesh);

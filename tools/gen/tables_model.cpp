@@ -39,6 +39,7 @@ enum {
     matLeather,
     matTray,
     matSight,
+    matBrass,
     matLine,
     matRim,
     matCount
@@ -55,7 +56,15 @@ struct Builder {
     float railBottomY, bodyBottomY;
     float apronX, apronZ;
     std::vector<TabHole> holes;
+    // The holes that bite into the rails. One that only grazes a rail's
+    // face leaves the rail whole: cut, it would leave posts of wall and
+    // rim standing in the pocket.
+    std::vector<TabHole> railHoles;
     int mat[matCount];
+    // Changes to the baked light of the vertices before these sizes:
+    // colour * mul + add, for the shadow and lit lines the lamp alone
+    // would not give per vertex.
+    std::vector<float> lightMul, lightAdd;
 };
 
 }  // namespace
@@ -231,6 +240,11 @@ static void frameTable(Builder* b)
     for (int i = 0; i < def.pocketCount; ++i) {
         const Pocket& p = def.pockets[i];
         b->holes.push_back(TabHole{{p.x, p.z}, f.holeRadius});
+        const float bite = std::max(std::fabs(p.x) + f.holeRadius - f.railInX,
+                                    std::fabs(p.z) + f.holeRadius - f.railInZ);
+        if (bite > 0.01f) {
+            b->railHoles.push_back(b->holes.back());
+        }
         f.railOutX = std::max(f.railOutX, std::fabs(p.x) + f.holeRadius + 0.04f);
         f.railOutZ = std::max(f.railOutZ, std::fabs(p.z) + f.holeRadius + 0.04f);
     }
@@ -291,21 +305,133 @@ static void buildBed(Builder* b)
     bakeLightPool(b, first);
 }
 
-static void addCushion(Builder* b, const P2* p, int n)
+
+// Marks the vertices from `first` on for colour * mul + add after the bake;
+// mul and add come from each vertex's place.
+template <typename F>
+static void relight(Builder* b, size_t first, F change)
+{
+    const size_t count = b->mesh->vertices.size();
+    b->lightMul.resize(count, 1.0f);
+    b->lightAdd.resize(count, 0.0f);
+    for (size_t i = first; i < count; ++i) {
+        change(b->mesh->vertices[i].position, &b->lightMul[i], &b->lightAdd[i]);
+    }
+}
+
+static void applyRelight(const Builder& b)
+{
+    for (size_t i = 0; i < b.lightMul.size() && i < b.mesh->colors.size(); ++i) {
+        Color4& c = b.mesh->colors[i];
+        c.r = std::clamp(c.r * b.lightMul[i] + b.lightAdd[i], 0.0f, 1.0f);
+        c.g = std::clamp(c.g * b.lightMul[i] + b.lightAdd[i], 0.0f, 1.0f);
+        c.b = std::clamp(c.b * b.lightMul[i] + 0.8f * b.lightAdd[i], 0.0f, 1.0f);
+    }
+}
+
+static bool nearHole(const Builder& b, P2 q, float margin)
+{
+    for (const TabHole& h : b.holes) {
+        if (std::hypot(q.x - h.centre.x, q.z - h.centre.z) < h.radius + margin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A soft shadow on the cloth along a cushion's nose: darkest under the
+// undercut, gone a little way out on the bed. Left out near the pockets,
+// where it would lie over the hole.
+static void addNoseShadow(Builder* b, P2 a, P2 c, Vec3 baseA, Vec3 baseC, Vec3 noseA, Vec3 noseC)
+{
+    const float width = 0.018f, y = b->f.clothY + 0.0008f;
+    const P2 nrm = segmentNormal(a, c);
+    auto onBed = [&](Vec3 q, float out) {
+        return Vec3{q.x - nrm.x * out, y, q.z - nrm.z * out};
+    };
+    const Vec3 outer[2] = {onBed(noseA, width), onBed(noseC, width)};
+    for (const Vec3& q : {baseA, baseC, outer[0], outer[1]}) {
+        if (nearHole(*b, P2{q.x, q.z}, 0.004f)) {
+            return;
+        }
+    }
+    const size_t first = b->mesh->vertices.size();
+    const Vec3 under[4] = {onBed(baseA, 0.0f), onBed(baseC, 0.0f), onBed(noseC, 0.0f),
+                           onBed(noseA, 0.0f)};
+    tabAddPolygon(b->mesh, b->mat[matCloth], under, 4, Vec3{0, 1, 0}, uvFlat(0.5f, 0.5f));
+    const Vec3 fade[4] = {onBed(noseA, 0.0f), onBed(noseC, 0.0f), outer[1], outer[0]};
+    tabAddPolygon(b->mesh, b->mat[matCloth], fade, 4, Vec3{0, 1, 0}, uvFlat(0.5f, 0.5f));
+    bakeLightPool(b, first);
+    relight(b, first, [a, nrm, width](Vec3 q, float* mul, float*) {
+        const float behind = (q.x - a.x) * nrm.x + (q.z - a.z) * nrm.z;
+        *mul = behind > 0.004f ? 0.5f : behind > -0.5f * width ? 0.62f : 1.0f;
+    });
+}
+
+// The chain as drawn: each end that meets the pocket turns in a round from
+// its jaw line back to the rail, so the cushion's facing rounds into the
+// pocket instead of ending in a cut. Ends that already reach the rail, or
+// turn too sharply for a round, are kept as they are.
+static std::vector<P2> roundJaws(const P2* p, int n, P2 railNormal, float rail, int axis,
+                                 bool* rounded)
+{
+    std::vector<P2> out(p, p + n);
+    for (int end = 0; end < 2; ++end) {
+        rounded[end] = false;
+        const int i = end ? n - 1 : 0, j = end ? n - 2 : 1;
+        const P2 P = p[i];
+        float len = std::hypot(P.x - p[j].x, P.z - p[j].z);
+        const P2 d{(P.x - p[j].x) / len, (P.z - p[j].z) / len};
+        const P2 e = railNormal;
+        const float toRail = rail - (axis == 0 ? P.x : P.z) * (axis == 0 ? e.x : e.z);
+        const float cosTurn = d.x * e.x + d.z * e.z;
+        const float cross = d.x * e.z - d.z * e.x;
+        if (toRail < 0.006f || cosTurn < -0.3f || std::fabs(cross) < 0.05f) {
+            continue;
+        }
+        const float t = std::min({0.010f, 0.45f * len, 0.5f * toRail});
+        const P2 t1{P.x - d.x * t, P.z - d.z * t}, t2{P.x + e.x * t, P.z + e.z * t};
+        std::vector<P2> arc;
+        for (int k = 0; k <= 4; ++k) {
+            const float u = k / 4.0f;
+            arc.push_back(P2{(1 - u) * (1 - u) * t1.x + 2 * u * (1 - u) * P.x + u * u * t2.x,
+                             (1 - u) * (1 - u) * t1.z + 2 * u * (1 - u) * P.z + u * u * t2.z});
+        }
+        arc.push_back(P2{P.x + e.x * toRail, P.z + e.z * toRail});
+        if (end) {
+            out.pop_back();
+            out.insert(out.end(), arc.begin(), arc.end());
+        } else {
+            out.erase(out.begin());
+            out.insert(out.begin(), arc.rbegin(), arc.rend());
+        }
+        rounded[end] = true;
+    }
+    return out;
+}
+
+static void addCushion(Builder* b, const P2* chain, int chainCount)
 {
     const TableFrame& f = b->f;
     int axis;
     float sign;
-    chainSide(p, n, &axis, &sign);
+    chainSide(chain, chainCount, &axis, &sign);
     float rail = sign * (axis == 0 ? f.railInX : f.railInZ);
     P2 railNormal = axis == 0 ? P2{sign, 0.0f} : P2{0.0f, sign};
+    bool rounded[2];
+    const std::vector<P2> drawn =
+        roundJaws(chain, chainCount, railNormal, sign * rail, axis, rounded);
+    const P2* p = drawn.data();
+    const int n = (int)drawn.size();
 
     // Offset direction per point: mitred inside, straight back to the rail
     // at the ends so the end faces are flat.
     std::vector<P2> m(n);
     std::vector<float> s(n, 0.0f);
     for (int i = 0; i < n; ++i) {
-        if (i == 0 || i == n - 1) {
+        if ((i == 0 && rounded[0]) || (i == n - 1 && rounded[1])) {
+            m[i] = i == 0 ? segmentNormal(p[0], p[1]) : segmentNormal(p[n - 2], p[n - 1]);
+        } else if (i == 0 || i == n - 1) {
             m[i] = railNormal;
         } else {
             P2 n0 = segmentNormal(p[i - 1], p[i]);
@@ -352,6 +478,11 @@ static void addCushion(Builder* b, const P2* p, int n)
         tabAddPolygonUv(b->mesh, b->mat[matCushion], lower, lowerUv, 4,
                         Vec3{out.x, -0.5f, out.z});
         leanToLamp(b->mesh, first, 2.5f);
+        // The nose shades its own undercut towards the cloth.
+        const float clothY = f.clothY;
+        relight(b, first, [clothY](Vec3 q, float* mul, float*) {
+            *mul = q.y < clothY + 0.001f ? 0.6f : 1.0f;
+        });
         // Rubber nose rounding up to the top.
         Vec3 upper[4] = {at(i, 0.0f, b->noseY), at(i + 1, 0.0f, b->noseY),
                          at(i + 1, edgeBack, f.topY), at(i, edgeBack, f.topY)};
@@ -360,13 +491,23 @@ static void addCushion(Builder* b, const P2* p, int n)
         first = b->mesh->vertices.size();
         tabAddPolygonUv(b->mesh, b->mat[matCushion], upper, upperUv, 4, Vec3{out.x, 1.0f, out.z});
         leanToLamp(b->mesh, first, 1.0f);
+        // The lamp catches the rounded nose: a lit line that reads on every cloth.
+        relight(b, first, [](Vec3, float* mul, float* add) {
+            *mul = 1.1f;
+            *add = 0.10f;
+        });
+        addNoseShadow(b, p[i], p[i + 1], at(i, setBack, 0.0f), at(i + 1, setBack, 0.0f),
+                      at(i, 0.0f, 0.0f), at(i + 1, 0.0f, 0.0f));
         // Flat top back to the rail, mapped like the bed.
         Vec3 top[4] = {at(i, edgeBack, f.topY), at(i + 1, edgeBack, f.topY),
                        onRail(at(i + 1, edgeBack, f.topY)), onRail(at(i, edgeBack, f.topY))};
         tabAddPolygon(b->mesh, b->mat[matCushion], top, 4, Vec3{0, 1, 0}, uvFlat(0.5f, 0.5f));
     }
-    // End faces towards the pockets.
+    // End faces towards the pockets, where the jaw is not rounded.
     for (int end = 0; end < 2; ++end) {
+        if (rounded[end]) {
+            continue;
+        }
         int i = end ? n - 1 : 0;
         int j = end ? n - 2 : 1;
         Vec3 facing{p[i].x - p[j].x, 0.0f, p[i].z - p[j].z};
@@ -437,6 +578,16 @@ static int outsideBed(const TableFrame& f, P2 a, P2 b, float ranges[4])
     return count;
 }
 
+static bool bitesRail(const Builder& b, const TabHole& hole)
+{
+    for (const TabHole& h : b.railHoles) {
+        if (h.centre.x == hole.centre.x && h.centre.z == hole.centre.z) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A leather cup under every hole, walled up to the rail where the hole
 // bites into it.
 static void buildPockets(Builder* b)
@@ -460,7 +611,7 @@ static void buildPockets(Builder* b)
                               {{a.x, f.clothY, a.z}, na, u0, 0.0f}};
             tabAddSmoothQuad(b->mesh, b->mat[matLeather], v);
             float ranges[4];
-            int count = outsideBed(f, a, c, ranges);
+            int count = bitesRail(*b, hole) ? outsideBed(f, a, c, ranges) : 0;
             for (int r = 0; r < count; ++r) {
                 float t0 = ranges[2 * r], t1 = ranges[2 * r + 1];
                 P2 p{a.x + t0 * (c.x - a.x), a.z + t0 * (c.z - a.z)};
@@ -471,11 +622,29 @@ static void buildPockets(Builder* b)
                 tabAddPolygon(b->mesh, b->mat[matLeather], wall, 4, facing, uvFlat(0.25f, 0.25f));
             }
         }
+        // The bottom sags into a bag, as a drop pocket's does.
+        const float sag = 0.025f, inner = 0.55f;
+        const float dr = (1.0f - inner) * hole.radius;
         std::vector<Vec3> floor(tabHoleSides);
         for (int k = 0; k < tabHoleSides; ++k) {
-            P2 a;
+            P2 a, c;
             tabHoleCorner(hole, k, &a);
-            floor[k] = Vec3{a.x, bottomY, a.z};
+            tabHoleCorner(hole, k + 1, &c);
+            auto in = [&](P2 q) {
+                return Vec3{hole.centre.x + inner * (q.x - hole.centre.x), bottomY - sag,
+                            hole.centre.z + inner * (q.z - hole.centre.z)};
+            };
+            auto slope = [&](P2 q) {
+                const Vec3 inward = tvNormalize(Vec3{hole.centre.x - q.x, 0, hole.centre.z - q.z});
+                return tvNormalize(Vec3{inward.x * sag, dr, inward.z * sag});
+            };
+            float u0 = 4.0f * k / tabHoleSides, u1 = 4.0f * (k + 1) / tabHoleSides;
+            GenVertex v[4] = {{in(a), slope(a), u0, 1.3f},
+                              {in(c), slope(c), u1, 1.3f},
+                              {{c.x, bottomY, c.z}, slope(c), u1, 1.0f},
+                              {{a.x, bottomY, a.z}, slope(a), u0, 1.0f}};
+            tabAddSmoothQuad(b->mesh, b->mat[matLeather], v);
+            floor[k] = in(a);
         }
         tabAddPolygon(b->mesh, b->mat[matLeather], floor.data(), tabHoleSides, Vec3{0, 1, 0},
                       uvFlat(0.25f, 0.25f));
@@ -487,7 +656,7 @@ static void buildPocketRims(Builder* b)
 {
     const TableFrame& f = b->f;
     const float width = 0.016f, y = f.topY + 0.0008f;
-    for (const TabHole& hole : b->holes) {
+    for (const TabHole& hole : b->railHoles) {
         for (int k = 0; k < tabHoleSides; ++k) {
             P2 a, c;
             tabHoleCorner(hole, k, &a);
@@ -508,12 +677,13 @@ static void buildPocketRims(Builder* b)
 static void buildRails(Builder* b)
 {
     const TableFrame& f = b->f;
-    const TabHole* h = b->holes.data();
-    int hc = (int)b->holes.size();
+    const TabHole* h = b->railHoles.data();
+    int hc = (int)b->railHoles.size();
     int wood = b->mat[matWood];
     // Tops: the long rails run the full length, the short ones fit between.
     PlanarUv alongX{{1.0f, 0, 0}, 0.0f, {0, 0, 2.0f}, 0.0f};
     PlanarUv alongZ{{0, 0, 1.0f}, 0.0f, {2.0f, 0, 0}, 0.0f};
+    const size_t firstTop = b->mesh->vertices.size();
     for (int side = -1; side <= 1; side += 2) {
         float z0 = side > 0 ? f.railInZ : -f.railOutZ;
         float z1 = side > 0 ? f.railOutZ : -f.railInZ;
@@ -524,6 +694,11 @@ static void buildRails(Builder* b)
         tabAddPlaneWithHoles(b->mesh, wood, x0, -f.railInZ, x1, f.railInZ, f.topY, true, 0.1f, h,
                              hc, alongZ);
     }
+    // The varnish shows the lamp as a sheen along the rails beside it.
+    const GenLamp lamp = genTableLamp(f.railInX, f.clothY);
+    relight(b, firstTop, [&lamp](Vec3 q, float*, float* add) {
+        *add = 0.28f * genLampSheen(lamp, q, Vec3{0, 1, 0}, 24.0f);
+    });
     // Inner faces, seen between the cushions at the pockets.
     P2 c00{-f.railInX, -f.railInZ}, c10{f.railInX, -f.railInZ};
     P2 c11{f.railInX, f.railInZ}, c01{-f.railInX, f.railInZ};
@@ -634,6 +809,10 @@ static void buildSights(Builder* b)
         Vec3 q[4] = {{x - dx, y, z}, {x, y, z + dz}, {x + dx, y, z}, {x, y, z - dz}};
         PlanarUv uv{{20.0f, 0, 0}, 0.5f - 20.0f * x, {0, 0, 20.0f}, 0.5f - 20.0f * z};
         tabAddPolygon(b->mesh, b->mat[matSight], q, 4, Vec3{0, 1, 0}, uv);
+        // Set in a brass surround, so the pearl reads against the wood.
+        const float ry = y - 0.0002f, ra = dx + 0.004f, rc = dz + 0.004f;
+        Vec3 rim[4] = {{x - ra, ry, z}, {x, ry, z + rc}, {x + ra, ry, z}, {x, ry, z - rc}};
+        tabAddPolygon(b->mesh, b->mat[matBrass], rim, 4, Vec3{0, 1, 0}, uv);
     };
     for (int k = 1; k <= 7; ++k) {
         if (k == 4) {
@@ -723,6 +902,19 @@ static void buildSnookerLines(Builder* b)
     }
 }
 
+// The head and foot spots where the table file's marks put them, so a
+// table whose marks move shows them where the rules rack and re-spot.
+static void buildPoolSpots(Builder* b)
+{
+    const TableMarks& marks = b->def->marks;
+    const float y = b->f.clothY + 0.001f;
+    const size_t first = b->mesh->vertices.size();
+    addSpot(b, marks.headStringX, 0.0f, y, 0.005f);
+    addSpot(b, marks.footSpot.x, marks.footSpot.z, y, 0.005f);
+    // Worn paper, not a glare on the cloth.
+    relight(b, first, [](Vec3, float* mul, float*) { *mul = 0.7f; });
+}
+
 bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, TableFrame* frame)
 {
     // Half the diameter, as the equipment reader gives it.
@@ -753,7 +945,12 @@ bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, Ta
     b.mat[matTray] = genAddMaterial(mesh, tray);
     b.mat[matSight] =
         b.look->sights ? genAddMaterial(mesh, material(0.68f, "table_pearl.jpg")) : -1;
-    b.mat[matLine] = b.look->snookerLines ? genAddMaterial(mesh, material(0.62f, nullptr)) : -1;
+    GenMaterial brass = material(0.0f, nullptr);
+    brass.r = 0.78f;
+    brass.g = 0.60f;
+    brass.b = 0.26f;
+    b.mat[matBrass] = b.look->sights ? genAddMaterial(mesh, brass) : -1;
+    b.mat[matLine] = genAddMaterial(mesh, material(0.62f, nullptr));
     b.mat[matRim] = genAddMaterial(mesh, material(0.45f, "table_leather.jpg"));
     frameTable(&b);
     buildBed(&b);
@@ -768,11 +965,14 @@ bool tabBuildTable(int t, const TableDef* def, float diameter, GenMesh* mesh, Ta
     }
     if (b.look->snookerLines) {
         buildSnookerLines(&b);
+    } else {
+        buildPoolSpots(&b);
     }
     if (frame) {
         *frame = b.f;
     }
     genBakeLamp(mesh, genTableLamp(b.f.railInX, b.f.clothY),
                 std::vector<bool>(mesh->materials.size(), true));
+    applyRelight(b);
     return true;
 }
