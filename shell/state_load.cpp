@@ -11,6 +11,7 @@
 #include "render/render.h"
 #include "shell/json_read.h"
 #include "shell/match_play.h"
+#include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -125,12 +126,67 @@ bool readBalls(Check* c, const JsonValue& root, World* w)
         if (!(ball.speed >= 0.0f)) {
             return wrong(c, at + "speed");
         }
+        ball.spin = Vec3{0.0f, 0.0f, 0.0f};
         const JsonValue* spin = jsonMember(b, "spin");
         if (spin && !readVec3(c, spin, at + "spin", &ball.spin)) {
             return false;
         }
+        const bool spinning = ball.spin.x != 0.0f || ball.spin.y != 0.0f || ball.spin.z != 0.0f;
+        if (w->physics != physicsFull && spinning) {
+            return wrong(c, at + "spin (the classic model has none)");
+        }
+        // A file without the motion: what its speed and spin say.
+        ball.motion = ball.speed > 0.0f ? motionSliding : spinning ? motionSpinning : motionRest;
+        const JsonValue* motion = jsonMember(b, "motion");
+        if (motion && !readWord(c, motion, at + "motion",
+                                {ballMotionNames, ballMotionNames + 4}, -1, &ball.motion)) {
+            return false;
+        }
+        if (!ball.inPlay) {
+            ball.motion = motionRest;
+        }
+        ball.turn = Vec3{0.0f, 0.0f, 0.0f};
         matIdentity(&ball.orientation);
     }
+    return true;
+}
+
+// The model the file was written under, its clock and whether it rested.
+bool readPhysics(Check* c, const JsonValue& root, World* w)
+{
+    const JsonValue* physics = jsonMember(root, "physics");
+    if (physics && !readWord(c, physics, "physics", {"classic", "full"}, -1, &w->physics)) {
+        return false;
+    }
+    w->clock = 0.0f;
+    w->shotTime = 0.0f;
+    const JsonValue* clock = jsonMember(root, "clock");
+    const JsonValue* shotTime = jsonMember(root, "shotTime");
+    if (w->physics == physicsFull &&
+        ((clock && (!readFloat(c, clock, "clock", &w->clock) || w->clock < 0.0f ||
+                    w->clock > 1.0f)) ||
+         (shotTime && (!readFloat(c, shotTime, "shotTime", &w->shotTime) || w->shotTime < 0.0f)))) {
+        return wrong(c, clock && !(w->clock >= 0.0f && w->clock <= 1.0f) ? "clock" : "shotTime");
+    }
+    return true;
+}
+
+// The table rests when the file says so, else when no ball moves.
+bool readRest(Check* c, const JsonValue& root, World* w)
+{
+    int moving = 0;
+    for (const Ball& b : w->balls) {
+        moving |= b.inPlay && (w->physics == physicsFull ? b.motion != motionRest : b.speed >= 0.1f);
+    }
+    const JsonValue* rest = jsonMember(root, "tableAtRest");
+    int atRest = !moving;
+    if (rest && !readFlag(c, rest, "tableAtRest", &atRest)) {
+        return false;
+    }
+    if (w->physics == physicsFull && atRest == moving) {
+        return wrong(c, "tableAtRest (balls move)");
+    }
+    w->tableAtRest = atRest;
     return true;
 }
 
@@ -280,8 +336,10 @@ int loadStateFile(const char* path)
         (type == 9 || type == 15 || type == 21 || wrong(&c, "gameType")) &&
         readInt(&c, jsonMember(root, "tableIndex"), "tableIndex", 0,
                 tableCount > 0 ? tableCount - 1 : 0, &index) &&
-        readBalls(&c, root, &w) &&
-        (!matchJson || (w.gameType = type, readMatch(&c, *matchJson, w, &m)));
+        readPhysics(&c, root, &w) && readBalls(&c, root, &w) && readRest(&c, root, &w) &&
+        (!matchJson || (w.gameType = type, readMatch(&c, *matchJson, w, &m))) &&
+        // A match goes on from a shot's verdict, so its file holds the table at rest.
+        (!matchJson || w.tableAtRest || wrong(&c, "tableAtRest (a match between shots)"));
     if (!ok) {
         reportError("cannot load %s: field %s is wrong", path, c.field.c_str());
         return E_FAIL;
@@ -291,10 +349,6 @@ int loadStateFile(const char* path)
         loadTableFiles();
     }
     w.gameType = type;
-    w.tableAtRest = 1;
-    for (int k = 0; k < ballCount && w.tableAtRest; k++) {
-        w.tableAtRest = !(w.balls[k].inPlay && w.balls[k].speed >= 0.1f);
-    }
     w.rulesPlaceBalls = matchJson != nullptr;
     world = w;
     matchOn = matchJson != nullptr;

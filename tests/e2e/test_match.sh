@@ -95,6 +95,43 @@ for case in "ball:balls\[3\].position" "rules:match.rules" "turn:match.turn" \
 done
 echo "match load: ok"
 
+# A full-physics shot saved in flight plays on from the file exactly as it
+# would have: spin, motion and the model's clock are in the state.
+printf '0 0 0\n3 0.3 0.02\n' > "$WORK/place.txt"
+flight() {
+    run --dt 0.0166667 --physics full --place "$WORK/place.txt" \
+        --shot "speed=3 angle=0 b=-0.6 a=0.4" "$@"
+}
+flight --frames 10 --state "$WORK/flight.json" || fail "the shot in flight"
+flight --frames 150 --state "$WORK/landed.json" || fail "the shot played through"
+run --dt 0.0166667 --load "$WORK/flight.json" --frames 140 --state "$WORK/resumed.json" \
+    || fail "load of the shot in flight"
+python3 - "$WORK/flight.json" "$WORK/landed.json" "$WORK/resumed.json" <<'PY' || fail "resumed shot"
+import json, sys
+flight, landed, resumed = (json.load(open(p)) for p in sys.argv[1:])
+assert flight["tableAtRest"] == 0 and any(b["spin"] != [0, 0, 0] for b in flight["balls"])
+assert landed["sounds"]["click"] == 1, "the cue ball never reached the 3"
+for k in (0, 3):
+    assert landed["balls"][k]["position"] == resumed["balls"][k]["position"], k
+    assert landed["balls"][k]["motion"] == resumed["balls"][k]["motion"], k
+PY
+python3 - "$WORK" <<'PY'
+import json, sys
+w = sys.argv[1]
+s = json.load(open(w + "/flight.json"))
+s["balls"][0]["motion"] = "hovering"
+json.dump(s, open(w + "/bad-motion.json", "w"))
+s = json.load(open(w + "/flight.json"))
+s["physics"] = "classic"
+json.dump(s, open(w + "/bad-spin.json", "w"))
+PY
+for case in "motion:balls\[0\].motion" "spin:balls\[0\].spin"; do
+    name=${case%%:*}
+    run --load "$WORK/bad-$name.json" --frames 1 2>"$WORK/err.txt" && fail "bad $name loaded"
+    grep -q "${case#*:}" "$WORK/err.txt" || { cat "$WORK/err.txt"; fail "no field named for $name"; }
+done
+echo "load in flight: ok"
+
 # A recording of a match names the players and the race in its first line
 # and replays to the same balls and match without them on the command line.
 run --players "human:Ann Lee,human:Bob" --race 2 --input "$WORK/five.txt" \
