@@ -58,6 +58,8 @@ int padKeyOfButton(int button)
     case padButtonLeft: return vkF1;
     case padButtonUp: return vkF2;
     case padButtonRight: return vkF3;
+    case padButtonDown: return 'D';  // a match's cue ball in hand: move it
+    case padButtonStart: return 13;  // and place it (Enter)
     default: return 0;
     }
 }

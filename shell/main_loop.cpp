@@ -41,6 +41,11 @@ void handleEvent(const PlatformEvent* event)
         break;
     case platformEventMouseButton:
         endReplay();
+        // Recorded as the Enter it stands for, so a replay places it too.
+        if (confirmCueBallByClick()) {
+            recordKeyEvent(13, 1);
+            recordKeyEvent(13, 0);
+        }
         break;
     case platformEventKeyDown:
         // Alt combinations are system keys, which the game leaves alone.

@@ -32,6 +32,7 @@ enum MatchKey {
     keyNominate = 'N',     // the next colour to name
     keyPushOut = 'O',      // nine-ball: declare a push out
     keyPutBack = 'X',      // snooker: the balls put back after a miss
+    keyConfirm = 13,       // Enter: the cue ball in hand stays where it is
 };
 
 static ShotReport shot;
@@ -42,6 +43,8 @@ static int32_t nominated = -1;  // snooker: the colour named, -1 none yet
 static int32_t calledPocket = -1;
 
 static float handStep = 0.002f;  // table units per mouse count
+static int32_t handMoved = 0;     // the cue ball moved since D went down
+static const char* handRefusal = nullptr;  // the last place refused, for its note once
 
 void resetMatchSetup()
 {
@@ -382,12 +385,48 @@ static void nextColour()
     }
 }
 
+static int computersTurn()
+{
+    return match.winner < 0 && computerSetup.level[match.turn] > 0;
+}
+
+static void placeHeldCueBall()
+{
+    cueBallHandHeld = 0;
+    note("Cue ball placed.");
+}
+
+// Keys that act for the player whose turn it is.
+static int playersKey(int key)
+{
+    switch (key) {
+    case keyHandMove:
+    case keyPassBack:
+    case keyFreeBall:
+    case keyBreakerAgain:
+    case keyRebreak:
+    case keyCallPocket:
+    case keyNominate:
+    case keyPushOut:
+    case keyPutBack:
+    case keyConfirm:
+    case vkS:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int handleMatchKeyDown(int key)
 {
     if (!matchOn) {
         return 0;
     }
     const int resting = world.tableAtRest && !shotRunning;
+    if (computersTurn() && playersKey(key)) {
+        note("The computer is at the table: wait for your turn.");
+        return 1;
+    }
     switch (key) {
     case vkT:
     case vkF1:
@@ -397,7 +436,23 @@ int handleMatchKeyDown(int key)
         note("Not during a match.");
         return 1;
     case keyHandMove:
-        cueBallHandHeld = resting && match.ballInHand != handNone;
+        // D toggles the moving; a drag with D held places on release.
+        if (cueBallHandHeld) {
+            placeHeldCueBall();
+        } else if (resting && match.ballInHand != handNone) {
+            cueBallHandHeld = 1;
+            handMoved = 0;
+            handRefusal = nullptr;
+            note("Move the cue ball with the mouse; click, Enter or D places it.");
+        } else {
+            note("No ball in hand.");
+        }
+        return 1;
+    case keyConfirm:
+        if (!cueBallHandHeld) {
+            return 0;
+        }
+        placeHeldCueBall();
         return 1;
     case keyPushOut:
         if (resting && pushOutAllowed(&match)) {
@@ -446,7 +501,18 @@ int handleMatchKeyUp(int key)
     if (!matchOn || key != keyHandMove) {
         return 0;
     }
-    cueBallHandHeld = 0;
+    if (cueBallHandHeld && handMoved) {
+        placeHeldCueBall();
+    }
+    return 1;
+}
+
+int confirmCueBallByClick()
+{
+    if (!matchOn || !cueBallHandHeld) {
+        return 0;
+    }
+    placeHeldCueBall();
     return 1;
 }
 
@@ -462,7 +528,15 @@ void moveCueBallInHand(float dx, float dy)
     const float z = p.z + (right.z * dx - forward.z * dy) * handStep;
     const char* why = nullptr;
     // A refused place leaves the ball where it was.
-    placeCueBall(&world, match.ballInHand, &table, x, z, &why);
+    if (placeCueBall(&world, match.ballInHand, &table, x, z, &why) == 0) {
+        handMoved = 1;
+        handRefusal = nullptr;
+    } else if (why != handRefusal) {
+        handRefusal = why;
+        char text[96];
+        std::snprintf(text, sizeof text, "Not there: %s.", why);
+        note(text);
+    }
 }
 
 static const char* handWords(int hand)

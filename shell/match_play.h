@@ -46,6 +46,8 @@ int handleMatchKeyDown(int key);
 int handleMatchKeyUp(int key);
 // The mouse while D is held moves the cue ball in hand.
 void moveCueBallInHand(float dx, float dy);
+// A click places the cue ball being moved; 1 when it did.
+int confirmCueBallByClick();
 // The scoreboard and whose turn on the overlay, after the assists filled it.
 void fillMatchOverlay();
 // The end-of-rack and end-of-match statistics, or the rules in force with
