@@ -563,11 +563,9 @@ static const char* turnMark(const Match& m, int player)
     return m.turn == player && m.winner < 0 ? ">" : "";
 }
 
-void fillMatchOverlay()
+// The scoreboard's line: names, racks or frames won, groups, the turn.
+static void formatScoreboard(char* line, size_t size)
 {
-    if (!matchOn) {
-        return;
-    }
     const Match& m = match;
     char side[2][48];
     for (int p = 0; p < 2; p++) {
@@ -580,13 +578,22 @@ void fillMatchOverlay()
                           m.players[p], m.racksWon[p], group ? " " : "", group ? group : "");
         }
     }
-    char line[512];
     if (m.rules == rulesSnooker) {
-        std::snprintf(line, sizeof line, "%s | %s | break %d | race to %d", side[0], side[1],
+        std::snprintf(line, size, "%s | %s | break %d | race to %d", side[0], side[1],
                       m.currentBreak, m.raceTo);
     } else {
-        std::snprintf(line, sizeof line, "%s | %s | race to %d", side[0], side[1], m.raceTo);
+        std::snprintf(line, size, "%s | %s | race to %d", side[0], side[1], m.raceTo);
     }
+}
+
+void fillMatchOverlay()
+{
+    if (!matchOn) {
+        return;
+    }
+    const Match& m = match;
+    char line[512];
+    formatScoreboard(line, sizeof line);
     // The scoreboard heads the panel at the top left, above the help.
     const int kept = overlay.helpLineCount < overlayHelpLines - 2 ? overlay.helpLineCount
                                                                   : overlayHelpLines - 2;
@@ -601,6 +608,11 @@ void fillMatchOverlay()
     if (m.winner >= 0) {
         std::snprintf(overlay.status, overlayTextLength, "%s wins the match.",
                       m.players[m.winner]);
+        return;
+    }
+    if (computersTurn()) {
+        std::snprintf(overlay.status, overlayTextLength, "%s is at the table: wait for your turn.",
+                      m.players[m.turn]);
         return;
     }
     const char* hand = handWords(m.ballInHand);
@@ -693,6 +705,10 @@ void writeMatchState(FILE* f)
     } else {
         std::fputs("null", f);
     }
+    char scoreboard[512];
+    formatScoreboard(scoreboard, sizeof scoreboard);
+    std::fputs(", \"scoreboard\": ", f);
+    writeJsonString(f, scoreboard);
     std::fputs(", \"last\": ", f);
     if (m.hasLast) {
         std::fprintf(f, "{\"shooter\": %d, \"foul\": %s, \"reason\": ", m.last.shooter,

@@ -32,6 +32,9 @@ void applyMouseReading(float dx, float dy)
     if (cueBallHandHeld) {
         cameraYawDelta = 0.0f;
         cameraHeightDelta = 0.0f;
+        // The cue rests while the hand holds the ball: no stroke can start.
+        cueOffset = ballRadius + cueRestOffset;
+        strokeSpeed = 0.0f;
         const float share = fineAimHeld ? fineAimShare : 1.0f;
         moveCueBallInHand(dx * share, dy * share);
         return;
