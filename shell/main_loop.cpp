@@ -7,6 +7,7 @@
 #include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/match_play.h"
+#include "shell/match_save.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
 #include "shell/play_controls.h"
@@ -74,6 +75,7 @@ static void runFrame(int last)
 {
     drawingSkipped = drawLastFrameOnly && !last;
     assistsBeforeFrame();
+    fillResumeOffer();
     fillMatchOverlay();
     playFrame();
     assistsAfterFrame();

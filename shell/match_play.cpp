@@ -709,6 +709,7 @@ void writeMatchState(FILE* f)
     formatScoreboard(scoreboard, sizeof scoreboard);
     std::fputs(", \"scoreboard\": ", f);
     writeJsonString(f, scoreboard);
+    std::fprintf(f, ", \"levels\": [%d, %d]", computerSetup.level[0], computerSetup.level[1]);
     std::fputs(", \"last\": ", f);
     if (m.hasLast) {
         std::fprintf(f, "{\"shooter\": %d, \"foul\": %s, \"reason\": ", m.last.shooter,
@@ -719,6 +720,11 @@ void writeMatchState(FILE* f)
         std::fputs("null", f);
     }
     std::fputs("}", f);
+}
+
+const World& matchWorldToKeep()
+{
+    return shotRunning ? shotStart : world;
 }
 
 int matchShotRunning()

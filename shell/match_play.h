@@ -57,6 +57,8 @@ extern float rackPanelSeconds;
 // The "match" member of the state file (with its leading comma), or nothing.
 void writeMatchState(FILE* f);
 
+// The world as the running shot began, else as it is now.
+const World& matchWorldToKeep();
 // 1 from a match shot's strike until its verdict.
 int matchShotRunning();
 // The computer's answer, cue ball in hand and calls for its next shot; 0

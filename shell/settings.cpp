@@ -193,8 +193,7 @@ int loadSettings(const char* path, Settings* out)
     return 0;
 }
 
-// mkdir -p of the folder that holds path.
-static int makeParents(const char* path)
+int makeParents(const char* path)
 {
     char folder[4096];
     if (std::snprintf(folder, sizeof folder, "%s", path) >= static_cast<int>(sizeof folder)) {

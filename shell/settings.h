@@ -43,3 +43,6 @@ int saveSettings(const char* path, const Settings* in);
 // The game's state to and from a settings record.
 void applySettings(const Settings* in);
 void collectSettings(Settings* out);
+
+// mkdir -p of the folder that holds path. 0, or -1 with errno set.
+int makeParents(const char* path);

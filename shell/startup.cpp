@@ -23,6 +23,7 @@
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
+#include "shell/match_save.h"
 #include "shell/mouse.h"
 #include "shell/notice.h"
 #include "shell/options.h"
@@ -376,6 +377,9 @@ int runGame()
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
         ok = startMatchPlay() == 0 && applyShotOptions() == 0;
+        if (ok) {
+            offerSavedMatch();
+        }
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation
@@ -387,6 +391,7 @@ int runGame()
             ok = ok && (options.bench ? runBench() == 0 : runLoops());
         }
         stopComputer();
+        keepUnfinishedMatch();
         saveRememberedSettings();
     }
     releaseAll();

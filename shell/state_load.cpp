@@ -9,6 +9,7 @@
 #include "common/read_file.h"
 #include "common/status.h"
 #include "render/render.h"
+#include "shell/computer.h"
 #include "shell/json_read.h"
 #include "shell/match_play.h"
 #include "shell/state_dump.h"
@@ -309,27 +310,32 @@ bool readMatch(Check* c, const JsonValue& j, const World& w, Match* m)
 
 }  // namespace
 
-int loadStateFile(const char* path)
+int readStateFile(const char* path, LoadedState* out, char* why, size_t size)
 {
     std::vector<uint8_t> bytes;
-    char error[512];
-    if (readWholeFile(path, &bytes, error, sizeof error) != 0) {
-        reportError("cannot load %s", error);
+    if (readWholeFile(path, &bytes, why, size) != 0) {
+        // Its text begins with the path, which the caller names already.
+        const size_t n = std::strlen(path);
+        if (!std::strncmp(why, path, n) && why[n] == ':' && why[n + 1] == ' ') {
+            std::memmove(why, why + n + 2, std::strlen(why + n + 2) + 1);
+        }
         return E_FAIL;
     }
     JsonValue root;
-    std::string why;
-    if (parseJson(std::string(bytes.begin(), bytes.end()), &root, &why) != 0 ||
+    std::string problem;
+    if (parseJson(std::string(bytes.begin(), bytes.end()), &root, &problem) != 0 ||
         root.kind != JsonValue::jsonObject) {
-        reportError("cannot load %s: not a state file: %s", path,
-                    why.empty() ? "not an object" : why.c_str());
+        std::snprintf(why, size, "not a state file: %s",
+                      problem.empty() ? "not an object" : problem.c_str());
         return E_FAIL;
     }
     Check c;
-    World w = world;
+    World& w = out->world;
+    w = world;
     int type = 0, index = 0;
-    Match m;
+    Match& m = out->match;
     std::memset(&m, 0, sizeof m);
+    out->levels[0] = out->levels[1] = -1;
     const JsonValue* matchJson = jsonMember(root, "match");
     const bool ok =
         readInt(&c, jsonMember(root, "gameType"), "gameType", 9, 21, &type) &&
@@ -338,22 +344,45 @@ int loadStateFile(const char* path)
                 tableCount > 0 ? tableCount - 1 : 0, &index) &&
         readPhysics(&c, root, &w) && readBalls(&c, root, &w) && readRest(&c, root, &w) &&
         (!matchJson || (w.gameType = type, readMatch(&c, *matchJson, w, &m))) &&
+        (!matchJson || !jsonMember(*matchJson, "levels") ||
+         readIntPair(&c, jsonMember(*matchJson, "levels"), "match.levels", 0, 5, out->levels)) &&
         // A match goes on from a shot's verdict, so its file holds the table at rest.
         (!matchJson || w.tableAtRest || wrong(&c, "tableAtRest (a match between shots)"));
     if (!ok) {
-        reportError("cannot load %s: field %s is wrong", path, c.field.c_str());
+        std::snprintf(why, size, "field %s is wrong", c.field.c_str());
         return E_FAIL;
-    }
-    if (index != tableIndex) {
-        tableIndex = index;
-        loadTableFiles();
     }
     w.gameType = type;
     w.rulesPlaceBalls = matchJson != nullptr;
-    world = w;
-    matchOn = matchJson != nullptr;
-    if (matchOn) {
-        match = m;
+    out->tableIndex = index;
+    out->hasMatch = matchJson != nullptr;
+    return 0;
+}
+
+void applyLoadedState(const LoadedState* s)
+{
+    if (s->tableIndex != tableIndex) {
+        tableIndex = s->tableIndex;
+        loadTableFiles();
     }
+    world = s->world;
+    matchOn = s->hasMatch;
+    if (matchOn) {
+        match = s->match;
+        for (int p = 0; p < 2; p++) {
+            computerSetup.level[p] = s->levels[p] >= 0 ? s->levels[p] : computerSetup.level[p];
+        }
+    }
+}
+
+int loadStateFile(const char* path)
+{
+    static LoadedState loaded;
+    char why[512];
+    if (readStateFile(path, &loaded, why, sizeof why) != 0) {
+        reportError("cannot load %s: %s", path, why);
+        return E_FAIL;
+    }
+    applyLoadedState(&loaded);
     return 0;
 }
