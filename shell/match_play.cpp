@@ -617,7 +617,7 @@ void fillMatchOverlay()
     }
     const char* hand = handWords(m.ballInHand);
     std::snprintf(line, sizeof line, "%s to play%s%s%s%s%s%s%s",
-                  m.players[m.turn], hand ? "; ball in hand (D + mouse) " : "", hand ? hand : "",
+                  m.players[m.turn], hand ? "; ball in hand (D, mouse, click) " : "", hand ? hand : "",
                   m.choices & choicePushOut ? "; O push out" : "",
                   m.choices & choicePlayOrPassBack ? "; Y put them in again" : "",
                   m.choices & choicePutBack ? "; X put back" : "",
