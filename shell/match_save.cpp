@@ -35,19 +35,7 @@ int wanted()
 
 int savedMatchPath(char* out, size_t size)
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    int length;
-    // A relative value is to be ignored, as if unset.
-    if (state && state[0] == '/') {
-        length = std::snprintf(out, size, "%s/baize/match.json", state);
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            return -1;
-        }
-        length = std::snprintf(out, size, "%s/.local/state/baize/match.json", home);
-    }
-    return length > 0 && length < static_cast<int>(size) ? 0 : -1;
+    return userFilePath("XDG_STATE_HOME", ".local/state", "match.json", out, size);
 }
 
 void offerSavedMatch()

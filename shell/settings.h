@@ -44,5 +44,9 @@ int saveSettings(const char* path, const Settings* in);
 void applySettings(const Settings* in);
 void collectSettings(Settings* out);
 
+// $variable/baize/name, else ~/homeFolder/baize/name. 0, or -1 when neither
+// can be made.
+int userFilePath(const char* variable, const char* homeFolder, const char* name, char* out,
+                 size_t size);
 // mkdir -p of the folder that holds path. 0, or -1 with errno set.
 int makeParents(const char* path);
