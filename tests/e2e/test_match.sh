@@ -61,6 +61,35 @@ grep -q -- "--players" "$WORK/err.txt" || fail "no message for a bad player"
 run --race 0 --frames 1 2>/dev/null && fail "a race of 0 was taken"
 echo "match: ok"
 
+# A --shot in a match is judged like a shot from the hand.
+run --players human:Ann,human:Bob --shot "speed=1 angle=0" --state "$WORK/shot.json" || fail "--shot"
+python3 - "$WORK/shot.json" <<'PY' || fail "the --shot was not judged"
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["last"] is not None and m["last"]["shooter"] == 0 and m["shotInRack"] == 1, m
+assert m["turn"] == 1 and m["last"]["foul"] is True and "break" in m["last"]["reason"], m
+PY
+
+# After a push out the player may hand the table back with Y; on the
+# computer's turn the key is refused and the computer answers.
+python3 - "$WORK/foul.json" "$WORK" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+for name, levels in (("person", [0, 0]), ("computer", [1, 0])):
+    s["match"].update(turn=0, choices=2, shotInRack=2, ballInHand=None, levels=levels)
+    json.dump(s, open("%s/push-%s.json" % (sys.argv[2], name), "w"))
+PY
+printf '0.0166667 0 0 +Y
+0.0166667 0 0 -Y
+' > "$WORK/y.txt"
+for seat in person computer; do
+    run --load "$WORK/push-$seat.json" --input "$WORK/y.txt" --state "$WORK/y-$seat.json" \
+        || fail "Y for the $seat"
+done
+expect_state "$WORK/y-person.json" 's["match"]["turn"] == 1' "Y did not hand the table back"
+expect_state "$WORK/y-computer.json" 's["match"]["turn"] == 0 and s["match"]["levels"] == [1, 0]' \
+    "Y was taken on the computer's turn"
+
 # --load starts from a state file as written: the same balls and match.
 run --load "$WORK/foul.json" --frames 1 --state "$WORK/loaded.json" || fail "load"
 python3 - "$WORK/foul.json" "$WORK/loaded.json" <<'PY' || fail "the loaded state differs"
