@@ -251,10 +251,9 @@ void matchBeforeStep()
     }
 }
 
-// The pocket nearest ball k: the default call for the 8.
-static int nearestPocketTo(int k)
+// The pocket nearest a point.
+static int nearestPocket(const Vec3& p)
 {
-    const Vec3& p = world.balls[k].position;
     int best = -1;
     float bestDistance = 0.0f;
     const int pockets = table.pocketCount < maxPockets ? table.pocketCount : maxPockets;
@@ -267,6 +266,16 @@ static int nearestPocketTo(int k)
         }
     }
     return best;
+}
+
+// The default call for the 8: where the aim preview sends it, else the
+// pocket nearest to it.
+static int defaultEightPocket()
+{
+    if (previewPath.pointCount > 0 && previewPath.objectBall == 8) {
+        return nearestPocket(previewPath.objectTo);
+    }
+    return nearestPocket(world.balls[8].position);
 }
 
 // Pockets as a player at the head end, looking down the table, names them.
@@ -304,7 +313,7 @@ static void beginShot()
         shot.nominated = named;
     }
     if (match.rules == rulesEightBall && (match.choices & choiceCallPocket)) {
-        shot.calledPocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+        shot.calledPocket = calledPocket >= 0 ? calledPocket : defaultEightPocket();
     }
 }
 
@@ -409,7 +418,6 @@ static int playersKey(int key)
     case keyNominate:
     case keyPushOut:
     case keyPutBack:
-    case keyConfirm:
     case vkS:
         return 1;
     default:
@@ -625,7 +633,7 @@ void fillMatchOverlay()
                   m.choices & choiceAfterBadBreak ? "; I re-break, J breaker again" : "");
     const size_t used = std::strlen(line);
     if (m.choices & choiceCallPocket) {
-        const int pocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+        const int pocket = calledPocket >= 0 ? calledPocket : defaultEightPocket();
         std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K)",
                       pocketName(pocket));
     } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
