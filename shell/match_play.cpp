@@ -531,19 +531,30 @@ void moveCueBallInHand(float dx, float dy)
     }
     const Vec3 forward{-std::sin(cameraYaw), 0.0f, -std::cos(cameraYaw)};
     const Vec3 right{forward.z, 0.0f, -forward.x};
-    const Vec3& p = world.balls[0].position;
-    const float x = p.x + (right.x * dx - forward.x * dy) * handStep;
-    const float z = p.z + (right.z * dx - forward.z * dy) * handStep;
+    const Vec3 p = world.balls[0].position;
+    float ox = (right.x * dx - forward.x * dy) * handStep;
+    float oz = (right.z * dx - forward.z * dy) * handStep;
     const char* why = nullptr;
-    // A refused place leaves the ball where it was.
-    if (placeCueBall(&world, match.ballInHand, &table, x, z, &why) == 0) {
+    if (placeCueBall(&world, match.ballInHand, &table, p.x + ox, p.z + oz, &why) == 0) {
         handMoved = 1;
         handRefusal = nullptr;
-    } else if (why != handRefusal) {
+        return;
+    }
+    if (why != handRefusal) {
         handRefusal = why;
         char text[96];
         std::snprintf(text, sizeof text, "Not there: %s.", why);
         note(text);
+    }
+    // A quick move stops short of what refused it, not a whole move away.
+    const char* nearer = nullptr;
+    for (int i = 0; i < 8; i++) {
+        ox *= 0.5f;
+        oz *= 0.5f;
+        if (placeCueBall(&world, match.ballInHand, &table, p.x + ox, p.z + oz, &nearer) == 0) {
+            handMoved = 1;
+            return;
+        }
     }
 }
 

@@ -62,4 +62,15 @@ assert m["racksWon"] == [0, 1] and m["winner"] == 1, m
 assert m["scoreboard"] == "Ann 0 | Bob 1 | race to 1", m["scoreboard"]
 assert not s["balls"][9]["inPlay"] and s["balls"][8]["inPlay"], "the 9 is not the ball that went in"
 PY
+
+# Pushed hard toward the left cushion, the cue ball stops with its whole
+# ball on the bed, at the cushion's nose (table 0: z 0.495, the cloth at 0.8).
+printf '0.0166667 0 0 +D\n0.0166667 -40 0 *20\n0.0166667 0 0 -D\n' > "$WORK/rail.txt"
+run --load "$WORK/ann.json" --input "$WORK/rail.txt" --state "$WORK/rail.json" || fail "to the rail"
+python3 - "$WORK/rail.json" <<'PY' || fail "the cue ball in hand at the cushion"
+import json, sys
+x, y, z = json.load(open(sys.argv[1]))["balls"][0]["position"]
+edge = 0.495 - (y - 0.8)
+assert edge - 0.002 < z <= edge + 1e-6, (z, edge)
+PY
 echo "match rack: ok"
