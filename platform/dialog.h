@@ -11,6 +11,11 @@ struct DialogExtras {
     int look;        // 0 classic, 1 enhanced
     int physics;     // 0 classic, 1 full
     int sensitivity; // mouse, percent: 10 .. 400
+    // Practice (0), or a match of two players (1) to `race` racks or frames.
+    int match;
+    int race;            // 1 .. 99
+    int seats[2];        // 0 a person, 1 .. 5 the computer's level
+    char names[2][24];   // the people's names; empty: "Player 1", "Player 2"
 };
 
 // Shows the dialog modally before any other window exists, starting from the

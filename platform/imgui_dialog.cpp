@@ -16,7 +16,7 @@
 static const float unitX = 2.0f;
 static const float unitY = 2.0f;
 static const int dialogUnitsWide = 207;
-static const int dialogUnitsHigh = 167;
+static const int dialogUnitsHigh = 225;
 
 // The dialog's window while it is open, the parent of its message boxes.
 static SDL_Window* dialogWindow = nullptr;
@@ -30,7 +30,7 @@ struct DialogChoices {
 // Keyboard focus: Tab and Shift+Tab walk the controls in this order (ImGui
 // of this version tabs only between text fields); arrows move as ImGui does.
 // Each control takes its place in the order as it is drawn.
-static const int focusCount = 16;
+static const int focusCount = 23;
 static const int playFocusIndex = 8;
 static const int instructionsFocusIndex = 10;
 static ImGuiID focusIds[focusCount];
@@ -130,6 +130,41 @@ static void labelledCombo(const char* label, const char* id, int* value,
     takeFocusPlace();
 }
 
+// Practice or a match: the race, and each player a person with a name or
+// the computer at a level.
+static void drawPlayers(DialogExtras* extras, float top)
+{
+    groupBox("Players", 7, 162, 193, 58, top);
+    radio("Practice", &extras->match, 0, 16, 174, top);
+    radio("Match, race to", &extras->match, 1, 70, 174, top);
+    ImGui::BeginDisabled(extras->match == 0);
+    ImGui::SetCursorPos(ImVec2(140 * unitX, top + 173 * unitY));
+    ImGui::SetNextItemWidth(52 * unitX);
+    ImGui::InputInt("##race", &extras->race, 1, 1);
+    extras->race = extras->race < 1 ? 1 : extras->race > 99 ? 99 : extras->race;
+    takeFocusPlace();
+    static const char* const seats[] = {"Person",     "Computer 1", "Computer 2",
+                                        "Computer 3", "Computer 4", "Computer 5"};
+    for (int p = 0; p < 2; p++) {
+        const float y = top + (189 + 14 * p) * unitY;
+        char id[16];
+        ImGui::SetCursorPos(ImVec2(16 * unitX, y));
+        ImGui::BeginDisabled(extras->seats[p] != 0);
+        std::snprintf(id, sizeof id, "##name%d", p);
+        ImGui::SetNextItemWidth(100 * unitX);
+        ImGui::InputTextWithHint(id, p == 0 ? "Player 1" : "Player 2", extras->names[p],
+                                 sizeof extras->names[p]);
+        ImGui::EndDisabled();
+        takeFocusPlace();
+        std::snprintf(id, sizeof id, "##seat%d", p);
+        ImGui::SetCursorPos(ImVec2(122 * unitX, y));
+        ImGui::SetNextItemWidth(70 * unitX);
+        ImGui::Combo(id, &extras->seats[p], seats, 6);
+        takeFocusPlace();
+    }
+    ImGui::EndDisabled();
+}
+
 // One frame of the dialog. Returns -1 while it stays open, else the outcome.
 static int drawDialog(const char* title, DialogChoices* choices, void (*onInstructions)(),
                       int width, int height)
@@ -187,6 +222,7 @@ static int drawDialog(const char* title, DialogChoices* choices, void (*onInstru
     ImGui::SliderInt("##sensitivity", &choices->extras.sensitivity, 10, 400, "%d %%",
                      ImGuiSliderFlags_AlwaysClamp);
     takeFocusPlace();
+    drawPlayers(&choices->extras, top);
     ImGui::End();
     return outcome;
 }
@@ -275,7 +311,7 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
 {
     DialogChoices choices = {validScreen(*screenChoice) ? *screenChoice : 1001,
                              validGame(*gameChoice) ? *gameChoice : 1008,
-                             DialogExtras{0, 0, 1, 1, 100}};
+                             DialogExtras{0, 0, 1, 1, 100, 0, 3, {0, 0}, {"", ""}}};
     if (extras) {
         choices.extras.table = extras->table >= 0 && extras->table <= 2 ? extras->table : 0;
         choices.extras.aimPreview = extras->aimPreview ? 1 : 0;
@@ -284,6 +320,14 @@ int platformRunSettingsDialog(const char* title, int* screenChoice, int* gameCho
         choices.extras.sensitivity = extras->sensitivity < 10    ? 10
                                      : extras->sensitivity > 400 ? 400
                                                                  : extras->sensitivity;
+        choices.extras.match = extras->match ? 1 : 0;
+        choices.extras.race = extras->race >= 1 && extras->race <= 99 ? extras->race : 3;
+        for (int p = 0; p < 2; p++) {
+            choices.extras.seats[p] = extras->seats[p] >= 0 && extras->seats[p] <= 5
+                                          ? extras->seats[p] : 0;
+            std::snprintf(choices.extras.names[p], sizeof choices.extras.names[p], "%s",
+                          extras->names[p]);
+        }
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::snprintf(error, errorSize, "cannot open a display: %s", SDL_GetError());

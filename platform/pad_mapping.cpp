@@ -58,7 +58,9 @@ int padKeyOfButton(int button)
     case padButtonLeft: return vkF1;
     case padButtonUp: return vkF2;
     case padButtonRight: return vkF3;
-    case padButtonDown: return vkF1 + 4;  // the coach
+    case padButtonDown: return 'D';  // a match's cue ball in hand: move it
+    case padButtonStart: return 13;  // and place it (Enter)
+    case padButtonRightStick: return vkF1 + 4;  // the coach
     default: return 0;
     }
 }

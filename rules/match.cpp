@@ -257,6 +257,9 @@ int chooseOption(Match* m, int option, const char** why)
         if (!(m->choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack))) {
             return -1;
         }
+        if (m->rules == rulesSnooker) {
+            m->foulsInRow[1 - m->turn] = 0;  // the offender's misses end with the table taken
+        }
         m->choices &= ~(choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack |
                         choicePutBack | choiceFreeBall);
         return 0;

@@ -140,6 +140,58 @@ int rackForMatch(World* w, const TableDef* t)
     return 0;
 }
 
+// Squared distance from (x, z) to the segment a-b.
+static float segmentDistance2(const Vec3& a, const Vec3& b, float x, float z)
+{
+    const float ex = b.x - a.x, ez = b.z - a.z;
+    const float length2 = ex * ex + ez * ez;
+    float u = length2 > 0.0f ? ((x - a.x) * ex + (z - a.z) * ez) / length2 : 0.0f;
+    u = u < 0.0f ? 0.0f : u > 1.0f ? 1.0f : u;
+    const float dx = a.x + u * ex - x, dz = a.z + u * ez - z;
+    return dx * dx + dz * dz;
+}
+
+// 1 when a ball at (x, z) lies wholly on the bed inside the cushion noses:
+// within a radius of no cushion and inside the noses' rectangle, each
+// chain's longest segment being its nose (a side rail's fixes the half
+// width, an end rail's the half length).
+static int onTheBed(const TableDef* t, float x, float z)
+{
+    float halfX = t->tableExtentX * 0.5f + ballRadius;
+    float halfZ = t->tableExtentZ * 0.5f + ballRadius;
+    const int chains = t->cushionChainCount < maxCushionChains ? t->cushionChainCount
+                                                               : maxCushionChains;
+    for (int c = 0; c < chains; c++) {
+        const CushionChain& chain = t->cushionChains[c];
+        const int points = chain.pointCount < maxChainPoints ? chain.pointCount : maxChainPoints;
+        int longest = -1;
+        float longest2 = 0.0f;
+        for (int i = 0; i + 1 < points; i++) {
+            const Vec3& a = chain.points[i];
+            const Vec3& b = chain.points[i + 1];
+            if (segmentDistance2(a, b, x, z) < ballRadius * ballRadius) {
+                return 0;
+            }
+            const float length2 = (b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z);
+            if (length2 > longest2) {
+                longest = i;
+                longest2 = length2;
+            }
+        }
+        if (longest < 0) {
+            continue;
+        }
+        const Vec3& a = chain.points[longest];
+        const Vec3& b = chain.points[longest + 1];
+        if (std::fabs(b.x - a.x) >= std::fabs(b.z - a.z)) {
+            halfZ = std::fmin(halfZ, std::fabs(a.z + b.z) * 0.5f);
+        } else {
+            halfX = std::fmin(halfX, std::fabs(a.x + b.x) * 0.5f);
+        }
+    }
+    return std::fabs(x) <= halfX - ballRadius && std::fabs(z) <= halfZ - ballRadius;
+}
+
 int placeCueBall(World* w, int ballInHand, const TableDef* t, float x, float z, const char** why)
 {
     const TableMarks& m = t->marks;
@@ -176,6 +228,10 @@ int placeCueBall(World* w, int ballInHand, const TableDef* t, float x, float z, 
             *why = "in a pocket";
             return -1;
         }
+    }
+    if (!onTheBed(t, x, z)) {
+        *why = "on the cushion";
+        return -1;
     }
     if (!spotFree(w, 0, x, z)) {
         *why = "touching another ball";

@@ -113,7 +113,7 @@ struct Match {
     int32_t ballInHand;  // a BallInHand
     int32_t groups[2];   // eight-ball: a Group per player
     int32_t ballOn;      // nine-ball: the lowest ball; snooker: ballOnRed, ballOnColour or a colour
-    int32_t foulsInRow[2];
+    int32_t foulsInRow[2];  // nine-ball: fouls; snooker: misses, each put back
     int32_t shotInRack;  // 0: the next shot is the break
     int32_t choices;     // a Choice set open to `turn` now
     int32_t freeBall;    // snooker: the next shot is a free ball

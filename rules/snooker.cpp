@@ -215,6 +215,17 @@ void judgeSnooker(Match* m, const ShotReport* r, Verdict* v)
             v->miss = 1;
             m->choices |= choicePutBack;
             addText(v, " And a miss: the balls may be put back.");
+            // Misses with a ball on in full view, each time put back, count.
+            if (++m->foulsInRow[shooter] >= 3) {
+                addText(v, " Third miss in a row: %s wins the frame.", m->players[other]);
+                winRack(m, v, other);
+                return;
+            }
+            if (m->foulsInRow[shooter] == 2) {
+                addText(v, " A third miss would lose the frame.");
+            }
+        } else {
+            m->foulsInRow[shooter] = 0;
         }
         if (r->cuePotted) {
             m->ballInHand = handInD;
@@ -227,6 +238,7 @@ void judgeSnooker(Match* m, const ShotReport* r, Verdict* v)
         return;
     }
 
+    m->foulsInRow[shooter] = 0;
     int points = 0;
     int freePotted = 0;
     int onPotted = 0;
@@ -305,6 +317,7 @@ int chooseSnookerOption(Match* m, int option, const char** why)
         }
         m->choices = 0;
         m->turn = 1 - m->turn;
+        m->foulsInRow[m->turn] = 0;  // played from where the balls lie
         return 0;
     case optionPutBack:
         if (!(m->choices & choicePutBack) || !m->hasLast) {
@@ -324,6 +337,7 @@ int chooseSnookerOption(Match* m, int option, const char** why)
         }
         m->choices = choiceNominate;
         m->freeBall = 1;
+        m->foulsInRow[1 - m->turn] = 0;
         return 0;
     default:
         *why = "that choice is not open now";

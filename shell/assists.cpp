@@ -56,7 +56,7 @@ static const char* const helpText[] = {
     "RT held: right stick back draws the cue, forward strikes",
     "LT held: left stick moves the tip (full physics)",
     "Y table   X cloth   B cue   A ball colours",
-    "d-pad left F1, up F2, right F3, down F5   Back quit",
+    "d-pad left F1, up F2, right F3, down D, Start Enter; right stick F5   Back quit",
 };
 
 static const char* const tableNames[] = {"7 ft bar table", "9 ft pool table",

@@ -9,6 +9,7 @@
 #include "shell/coach.h"
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
+#include "shell/match_save.h"
 #include "shell/mouse.h"
 #include "shell/play_controls.h"
 #include "simulation/balls.h"
@@ -37,7 +38,7 @@ static void changeGame(GameType type)
 
 void handleKeyDown(int key)
 {
-    if (handleMatchKeyDown(key)) {
+    if (handleMatchKeyDown(key) || handleResumeKey(key)) {
         return;
     }
     if (handleAssistKeyDown(key) || handleControlKeyDown(key) || handleCoachKey(key)) {

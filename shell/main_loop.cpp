@@ -7,6 +7,7 @@
 #include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/match_play.h"
+#include "shell/match_save.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
 #include "shell/play_controls.h"
@@ -41,6 +42,11 @@ void handleEvent(const PlatformEvent* event)
         break;
     case platformEventMouseButton:
         endReplay();
+        // Recorded as the Enter it stands for, so a replay places it too.
+        if (confirmCueBallByClick()) {
+            recordKeyEvent(13, 1);
+            recordKeyEvent(13, 0);
+        }
         break;
     case platformEventKeyDown:
         // Alt combinations are system keys, which the game leaves alone.
@@ -69,6 +75,7 @@ static void runFrame(int last)
 {
     drawingSkipped = drawLastFrameOnly && !last;
     assistsBeforeFrame();
+    fillResumeOffer();
     fillMatchOverlay();
     playFrame();
     assistsAfterFrame();

@@ -51,7 +51,7 @@ static void addRulesHelp()
     for (int i = 0; i < 5; i++) {
         addHelpLine(lines[i]);
     }
-    addHelpLine("D held: move the cue ball in hand with the mouse");
+    addHelpLine("D: pick up the cue ball in hand, move it; click or Enter puts it down");
 }
 
 static void addStatsRow(const char* name, const int32_t* values)

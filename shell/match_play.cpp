@@ -32,6 +32,7 @@ enum MatchKey {
     keyNominate = 'N',     // the next colour to name
     keyPushOut = 'O',      // nine-ball: declare a push out
     keyPutBack = 'X',      // snooker: the balls put back after a miss
+    keyConfirm = 13,       // Enter: the cue ball in hand stays where it is
 };
 
 static ShotReport shot;
@@ -42,6 +43,8 @@ static int32_t nominated = -1;  // snooker: the colour named, -1 none yet
 static int32_t calledPocket = -1;
 
 static float handStep = 0.002f;  // table units per mouse count
+static int32_t handMoved = 0;     // the cue ball moved since D went down
+static const char* handRefusal = nullptr;  // the last place refused, for its note once
 
 void resetMatchSetup()
 {
@@ -248,10 +251,9 @@ void matchBeforeStep()
     }
 }
 
-// The pocket nearest ball k: the default call for the 8.
-static int nearestPocketTo(int k)
+// The pocket nearest a point.
+static int nearestPocket(const Vec3& p)
 {
-    const Vec3& p = world.balls[k].position;
     int best = -1;
     float bestDistance = 0.0f;
     const int pockets = table.pocketCount < maxPockets ? table.pocketCount : maxPockets;
@@ -264,6 +266,16 @@ static int nearestPocketTo(int k)
         }
     }
     return best;
+}
+
+// The default call for the 8: where the aim preview sends it, else the
+// pocket nearest to it.
+static int defaultEightPocket()
+{
+    if (previewPath.pointCount > 0 && previewPath.objectBall == 8) {
+        return nearestPocket(previewPath.objectTo);
+    }
+    return nearestPocket(world.balls[8].position);
 }
 
 // Pockets as a player at the head end, looking down the table, names them.
@@ -301,7 +313,7 @@ static void beginShot()
         shot.nominated = named;
     }
     if (match.rules == rulesEightBall && (match.choices & choiceCallPocket)) {
-        shot.calledPocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+        shot.calledPocket = calledPocket >= 0 ? calledPocket : defaultEightPocket();
     }
 }
 
@@ -382,12 +394,47 @@ static void nextColour()
     }
 }
 
+static int computersTurn()
+{
+    return match.winner < 0 && computerSetup.level[match.turn] > 0;
+}
+
+static void placeHeldCueBall()
+{
+    cueBallHandHeld = 0;
+    note("Cue ball placed.");
+}
+
+// Keys that act for the player whose turn it is.
+static int playersKey(int key)
+{
+    switch (key) {
+    case keyHandMove:
+    case keyPassBack:
+    case keyFreeBall:
+    case keyBreakerAgain:
+    case keyRebreak:
+    case keyCallPocket:
+    case keyNominate:
+    case keyPushOut:
+    case keyPutBack:
+    case vkS:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int handleMatchKeyDown(int key)
 {
     if (!matchOn) {
         return 0;
     }
     const int resting = world.tableAtRest && !shotRunning;
+    if (computersTurn() && playersKey(key)) {
+        note("The computer is at the table: wait for your turn.");
+        return 1;
+    }
     switch (key) {
     case vkT:
     case vkF1:
@@ -397,7 +444,23 @@ int handleMatchKeyDown(int key)
         note("Not during a match.");
         return 1;
     case keyHandMove:
-        cueBallHandHeld = resting && match.ballInHand != handNone;
+        // D toggles the moving; a drag with D held places on release.
+        if (cueBallHandHeld) {
+            placeHeldCueBall();
+        } else if (resting && match.ballInHand != handNone) {
+            cueBallHandHeld = 1;
+            handMoved = 0;
+            handRefusal = nullptr;
+            note("Move the cue ball with the mouse; click, Enter or D places it.");
+        } else {
+            note("No ball in hand.");
+        }
+        return 1;
+    case keyConfirm:
+        if (!cueBallHandHeld) {
+            return 0;
+        }
+        placeHeldCueBall();
         return 1;
     case keyPushOut:
         if (resting && pushOutAllowed(&match)) {
@@ -446,7 +509,18 @@ int handleMatchKeyUp(int key)
     if (!matchOn || key != keyHandMove) {
         return 0;
     }
-    cueBallHandHeld = 0;
+    if (cueBallHandHeld && handMoved) {
+        placeHeldCueBall();
+    }
+    return 1;
+}
+
+int confirmCueBallByClick()
+{
+    if (!matchOn || !cueBallHandHeld) {
+        return 0;
+    }
+    placeHeldCueBall();
     return 1;
 }
 
@@ -457,12 +531,31 @@ void moveCueBallInHand(float dx, float dy)
     }
     const Vec3 forward{-std::sin(cameraYaw), 0.0f, -std::cos(cameraYaw)};
     const Vec3 right{forward.z, 0.0f, -forward.x};
-    const Vec3& p = world.balls[0].position;
-    const float x = p.x + (right.x * dx - forward.x * dy) * handStep;
-    const float z = p.z + (right.z * dx - forward.z * dy) * handStep;
+    const Vec3 p = world.balls[0].position;
+    float ox = (right.x * dx - forward.x * dy) * handStep;
+    float oz = (right.z * dx - forward.z * dy) * handStep;
     const char* why = nullptr;
-    // A refused place leaves the ball where it was.
-    placeCueBall(&world, match.ballInHand, &table, x, z, &why);
+    if (placeCueBall(&world, match.ballInHand, &table, p.x + ox, p.z + oz, &why) == 0) {
+        handMoved = 1;
+        handRefusal = nullptr;
+        return;
+    }
+    if (why != handRefusal) {
+        handRefusal = why;
+        char text[96];
+        std::snprintf(text, sizeof text, "Not there: %s.", why);
+        note(text);
+    }
+    // A quick move stops short of what refused it, not a whole move away.
+    const char* nearer = nullptr;
+    for (int i = 0; i < 8; i++) {
+        ox *= 0.5f;
+        oz *= 0.5f;
+        if (placeCueBall(&world, match.ballInHand, &table, p.x + ox, p.z + oz, &nearer) == 0) {
+            handMoved = 1;
+            return;
+        }
+    }
 }
 
 static const char* handWords(int hand)
@@ -489,11 +582,9 @@ static const char* turnMark(const Match& m, int player)
     return m.turn == player && m.winner < 0 ? ">" : "";
 }
 
-void fillMatchOverlay()
+// The scoreboard's line: names, racks or frames won, groups, the turn.
+static void formatScoreboard(char* line, size_t size)
 {
-    if (!matchOn) {
-        return;
-    }
     const Match& m = match;
     char side[2][48];
     for (int p = 0; p < 2; p++) {
@@ -506,13 +597,22 @@ void fillMatchOverlay()
                           m.players[p], m.racksWon[p], group ? " " : "", group ? group : "");
         }
     }
-    char line[512];
     if (m.rules == rulesSnooker) {
-        std::snprintf(line, sizeof line, "%s | %s | break %d | race to %d", side[0], side[1],
+        std::snprintf(line, size, "%s | %s | break %d | race to %d", side[0], side[1],
                       m.currentBreak, m.raceTo);
     } else {
-        std::snprintf(line, sizeof line, "%s | %s | race to %d", side[0], side[1], m.raceTo);
+        std::snprintf(line, size, "%s | %s | race to %d", side[0], side[1], m.raceTo);
     }
+}
+
+void fillMatchOverlay()
+{
+    if (!matchOn) {
+        return;
+    }
+    const Match& m = match;
+    char line[512];
+    formatScoreboard(line, sizeof line);
     // The scoreboard heads the panel at the top left, above the help.
     const int kept = overlay.helpLineCount < overlayHelpLines - 2 ? overlay.helpLineCount
                                                                   : overlayHelpLines - 2;
@@ -529,9 +629,14 @@ void fillMatchOverlay()
                       m.players[m.winner]);
         return;
     }
+    if (computersTurn()) {
+        std::snprintf(overlay.status, overlayTextLength, "%s is at the table: wait for your turn.",
+                      m.players[m.turn]);
+        return;
+    }
     const char* hand = handWords(m.ballInHand);
     std::snprintf(line, sizeof line, "%s to play%s%s%s%s%s%s%s",
-                  m.players[m.turn], hand ? "; ball in hand (D + mouse) " : "", hand ? hand : "",
+                  m.players[m.turn], hand ? "; ball in hand (D, mouse, click) " : "", hand ? hand : "",
                   m.choices & choicePushOut ? "; O push out" : "",
                   m.choices & choicePlayOrPassBack ? "; Y put them in again" : "",
                   m.choices & choicePutBack ? "; X put back" : "",
@@ -539,7 +644,7 @@ void fillMatchOverlay()
                   m.choices & choiceAfterBadBreak ? "; I re-break, J breaker again" : "");
     const size_t used = std::strlen(line);
     if (m.choices & choiceCallPocket) {
-        const int pocket = calledPocket >= 0 ? calledPocket : nearestPocketTo(8);
+        const int pocket = calledPocket >= 0 ? calledPocket : defaultEightPocket();
         std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K)",
                       pocketName(pocket));
     } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
@@ -619,6 +724,11 @@ void writeMatchState(FILE* f)
     } else {
         std::fputs("null", f);
     }
+    char scoreboard[512];
+    formatScoreboard(scoreboard, sizeof scoreboard);
+    std::fputs(", \"scoreboard\": ", f);
+    writeJsonString(f, scoreboard);
+    std::fprintf(f, ", \"levels\": [%d, %d]", computerSetup.level[0], computerSetup.level[1]);
     std::fputs(", \"last\": ", f);
     if (m.hasLast) {
         std::fprintf(f, "{\"shooter\": %d, \"foul\": %s, \"reason\": ", m.last.shooter,
@@ -629,6 +739,11 @@ void writeMatchState(FILE* f)
         std::fputs("null", f);
     }
     std::fputs("}", f);
+}
+
+const World& matchWorldToKeep()
+{
+    return shotRunning ? shotStart : world;
 }
 
 int matchShotRunning()

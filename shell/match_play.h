@@ -46,6 +46,8 @@ int handleMatchKeyDown(int key);
 int handleMatchKeyUp(int key);
 // The mouse while D is held moves the cue ball in hand.
 void moveCueBallInHand(float dx, float dy);
+// A click places the cue ball being moved; 1 when it did.
+int confirmCueBallByClick();
 // The scoreboard and whose turn on the overlay, after the assists filled it.
 void fillMatchOverlay();
 // The end-of-rack and end-of-match statistics, or the rules in force with
@@ -55,6 +57,8 @@ extern float rackPanelSeconds;
 // The "match" member of the state file (with its leading comma), or nothing.
 void writeMatchState(FILE* f);
 
+// The world as the running shot began, else as it is now.
+const World& matchWorldToKeep();
 // 1 from a match shot's strike until its verdict.
 int matchShotRunning();
 // The computer's answer, cue ball in hand and calls for its next shot; 0

@@ -29,6 +29,16 @@ int initMouse()
 
 void applyMouseReading(float dx, float dy)
 {
+    if (cueBallHandHeld) {
+        cameraYawDelta = 0.0f;
+        cameraHeightDelta = 0.0f;
+        // The cue rests while the hand holds the ball: no stroke can start.
+        cueOffset = ballRadius + cueRestOffset;
+        strokeSpeed = 0.0f;
+        const float share = fineAimHeld ? fineAimShare : 1.0f;
+        moveCueBallInHand(dx * share, dy * share);
+        return;
+    }
     if (world.physics == physicsFull) {
         applySteadyMouseReading(dx, dy, frameSeconds);
         return;
@@ -36,12 +46,6 @@ void applyMouseReading(float dx, float dy)
     if (fineAimHeld) {
         dx *= fineAimShare;
         dy *= fineAimShare;
-    }
-    if (cueBallHandHeld) {
-        cameraYawDelta = 0.0f;
-        cameraHeightDelta = 0.0f;
-        moveCueBallInHand(dx, dy);
-        return;
     }
     if (zoomKeyHeld) {
         cameraYawDelta = 0.0f;

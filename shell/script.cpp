@@ -19,6 +19,7 @@ struct NamedKey {
 };
 static const NamedKey wordKeys[] = {
     {"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40}, {"Comma", 188}, {"Period", 190},
+    {"Return", 13}, {"Backspace", 8},
 };
 
 int keyCodeFromName(const char* name, size_t length)
@@ -139,7 +140,7 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
             }
             const int code = keyCodeFromName(name, length);
             if (!code) {
-                *problem = "unknown key name (A-Z, Escape, LShift, F1-F12, Left, Right, Up, Down, Comma, Period)";
+                *problem = "unknown key name (A-Z, Escape, LShift, F1-F12, Left, Right, Up, Down, Comma, Period, Return, Backspace)";
                 return 0;
             }
             if (line->keyCount == maxScriptKeys) {

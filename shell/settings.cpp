@@ -37,21 +37,27 @@ void defaultSettings(Settings* out)
     out->shotCamera = shotCameraFollow;
 }
 
-int settingsPath(char* out, size_t size)
+int userFilePath(const char* variable, const char* homeFolder, const char* name, char* out,
+                 size_t size)
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* folder = std::getenv(variable);
     int length;
     // Relative values are to be ignored, as if unset.
-    if (config && config[0] == '/') {
-        length = std::snprintf(out, size, "%s/baize/settings.ini", config);
+    if (folder && folder[0] == '/') {
+        length = std::snprintf(out, size, "%s/baize/%s", folder, name);
     } else {
         const char* home = std::getenv("HOME");
         if (!home || !home[0]) {
             return -1;
         }
-        length = std::snprintf(out, size, "%s/.config/baize/settings.ini", home);
+        length = std::snprintf(out, size, "%s/%s/baize/%s", home, homeFolder, name);
     }
     return length > 0 && length < static_cast<int>(size) ? 0 : -1;
+}
+
+int settingsPath(char* out, size_t size)
+{
+    return userFilePath("XDG_CONFIG_HOME", ".config", "settings.ini", out, size);
 }
 
 struct NamedValue {
@@ -193,8 +199,7 @@ int loadSettings(const char* path, Settings* out)
     return 0;
 }
 
-// mkdir -p of the folder that holds path.
-static int makeParents(const char* path)
+int makeParents(const char* path)
 {
     char folder[4096];
     if (std::snprintf(folder, sizeof folder, "%s", path) >= static_cast<int>(sizeof folder)) {

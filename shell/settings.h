@@ -43,3 +43,10 @@ int saveSettings(const char* path, const Settings* in);
 // The game's state to and from a settings record.
 void applySettings(const Settings* in);
 void collectSettings(Settings* out);
+
+// $variable/baize/name, else ~/homeFolder/baize/name. 0, or -1 when neither
+// can be made.
+int userFilePath(const char* variable, const char* homeFolder, const char* name, char* out,
+                 size_t size);
+// mkdir -p of the folder that holds path. 0, or -1 with errno set.
+int makeParents(const char* path);

@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/assists.h"
+#include "shell/match_dialog.h"
 #include "shell/play_controls.h"
 #include "shell/settings.h"
 #include "tabledata/tables.h"
@@ -65,7 +66,8 @@ int runSettingsDialog()
     int screenChoice = settings.screenChoice;
     int gameChoice = settings.gameChoice;
     DialogExtras extras = {settings.tableChoice, settings.aimPreview, settings.look,
-                           settings.physics, settings.sensitivity};
+                           settings.physics, settings.sensitivity, 0, 3, {0, 0}, {"", ""}};
+    dialogPlayersFromSetup(&extras);
     readInstructions();
     char error[256] = "";
     const char* title = "Baize " BAIZE_VERSION " - Settings";
@@ -83,6 +85,7 @@ int runSettingsDialog()
         settings.physics = extras.physics;
         settings.sensitivity = extras.sensitivity;
         applyControlSettings(&settings);
+        setupFromDialogPlayers(&extras);
         return 0;
     }
     quitRequested = 1;

@@ -10,6 +10,7 @@
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/main_loop.h"
+#include "shell/match_play.h"
 #include "shell/options.h"
 #include "simulation/simulation.h"
 #include "sound/sound.h"
@@ -245,7 +246,9 @@ void stepShotFrame()
     static StepEvents events;
     events.count = 0;
     events.dropped = 0;
+    matchBeforeStep();
     simulationStep(&world, &input, &events);
+    matchAfterStep(&events);  // a match judges this shot as any other
     playStepEvents(&events);
     shotSeconds += frameSeconds;
     if (world.physics != physicsFull) {

@@ -24,6 +24,7 @@
 #include "shell/data_dir.h"
 #include "shell/main_loop.h"
 #include "shell/match_play.h"
+#include "shell/match_save.h"
 #include "shell/mouse.h"
 #include "shell/notice.h"
 #include "shell/options.h"
@@ -377,6 +378,9 @@ int runGame()
         applyRecordedLooks(&recordedSetup);
         rackBalls(&world);
         ok = startMatchPlay() == 0 && applyShotOptions() == 0;
+        if (ok) {
+            offerSavedMatch();
+        }
         initFrameClock();
         if (options.headless) {
             appActive = 1;  // an off-screen window never receives activation
@@ -389,6 +393,7 @@ int runGame()
         }
         stopComputer();
         stopCoach();
+        keepUnfinishedMatch();
         saveRememberedSettings();
     }
     releaseAll();

@@ -21,20 +21,29 @@ static void writeVec3(FILE* f, const Vec3& v)
                  static_cast<double>(v.z));
 }
 
-// A shot's state (--shot, --place): each ball's velocity and spin, and the
-// shot's events with the balls as each left them.
+const char* const ballMotionNames[4] = {"rest", "sliding", "rolling", "spinning"};
+
+// A shot's state (--shot, --place) gives each ball's velocity; the full
+// model's spin and motion go in every state file, so --load plays on exactly.
 static void writeMotion(FILE* f, const Ball& b)
 {
-    std::fprintf(f, ", \"velocity\": ");
-    writeVec3(f, Vec3{b.direction.x * b.speed, b.direction.y * b.speed, b.direction.z * b.speed});
-    std::fprintf(f, ", \"spin\": ");
-    writeVec3(f, b.spin);
+    if (shotStateWanted()) {
+        std::fprintf(f, ", \"velocity\": ");
+        writeVec3(f, Vec3{b.direction.x * b.speed, b.direction.y * b.speed, b.direction.z * b.speed});
+    }
+    if (shotStateWanted() || world.physics == physicsFull) {
+        std::fprintf(f, ", \"spin\": ");
+        writeVec3(f, b.spin);
+    }
+    if (world.physics == physicsFull) {
+        const int m = b.motion >= 0 && b.motion < 4 ? b.motion : 0;
+        std::fprintf(f, ", \"motion\": \"%s\"", ballMotionNames[m]);
+    }
 }
 
 static void writeShotEvents(FILE* f, const ShotLog* log)
 {
-    std::fprintf(f, "  ],\n  \"physics\": \"%s\",\n  \"eventsDropped\": %d,\n  \"events\": [\n",
-                 world.physics == physicsFull ? "full" : "classic", log->dropped);
+    std::fprintf(f, "  ],\n  \"eventsDropped\": %d,\n  \"events\": [\n", log->dropped);
     for (int i = 0; i < log->count; i++) {
         const ShotEvent& e = log->list[i];
         std::fprintf(f, "    {\"t\": %.9g, \"kind\": \"%s\", \"speed\": %.9g, \"balls\": [",
@@ -63,6 +72,11 @@ int writeStateFile(const char* path)
     }
     std::fprintf(f, "{\n  \"frame\": %lld,\n  \"gameType\": %d,\n  \"tableIndex\": %d,\n",
                  static_cast<long long>(frameCount), world.gameType, tableIndex);
+    std::fprintf(f, "  \"physics\": \"%s\",\n", world.physics == physicsFull ? "full" : "classic");
+    if (world.physics == physicsFull) {
+        std::fprintf(f, "  \"clock\": %.9g,\n  \"shotTime\": %.9g,\n",
+                     static_cast<double>(world.clock), static_cast<double>(world.shotTime));
+    }
     std::fprintf(f, "  \"tableAtRest\": %d,\n  \"cueOffset\": %.9g,\n  \"cueElevation\": %.9g,\n",
                  world.tableAtRest, static_cast<double>(cueOffset), static_cast<double>(cueElevation));
     std::fprintf(f, "  \"camera\": {\"yaw\": %.9g, \"height\": %.9g, \"distance\": %.9g},\n",
@@ -79,9 +93,7 @@ int writeStateFile(const char* path)
         std::fprintf(f, ", \"direction\": ");
         writeVec3(f, b.direction);
         std::fprintf(f, ", \"speed\": %.9g", static_cast<double>(b.speed));
-        if (shotStateWanted()) {
-            writeMotion(f, b);
-        }
+        writeMotion(f, b);
         std::fprintf(f, "}%s\n", k + 1 < ballCount ? "," : "");
     }
     if (shotStateWanted()) {

@@ -9,8 +9,10 @@
 #include "common/read_file.h"
 #include "common/status.h"
 #include "render/render.h"
+#include "shell/computer.h"
 #include "shell/json_read.h"
 #include "shell/match_play.h"
+#include "shell/state_dump.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -125,12 +127,67 @@ bool readBalls(Check* c, const JsonValue& root, World* w)
         if (!(ball.speed >= 0.0f)) {
             return wrong(c, at + "speed");
         }
+        ball.spin = Vec3{0.0f, 0.0f, 0.0f};
         const JsonValue* spin = jsonMember(b, "spin");
         if (spin && !readVec3(c, spin, at + "spin", &ball.spin)) {
             return false;
         }
+        const bool spinning = ball.spin.x != 0.0f || ball.spin.y != 0.0f || ball.spin.z != 0.0f;
+        if (w->physics != physicsFull && spinning) {
+            return wrong(c, at + "spin (the classic model has none)");
+        }
+        // A file without the motion: what its speed and spin say.
+        ball.motion = ball.speed > 0.0f ? motionSliding : spinning ? motionSpinning : motionRest;
+        const JsonValue* motion = jsonMember(b, "motion");
+        if (motion && !readWord(c, motion, at + "motion",
+                                {ballMotionNames, ballMotionNames + 4}, -1, &ball.motion)) {
+            return false;
+        }
+        if (!ball.inPlay) {
+            ball.motion = motionRest;
+        }
+        ball.turn = Vec3{0.0f, 0.0f, 0.0f};
         matIdentity(&ball.orientation);
     }
+    return true;
+}
+
+// The model the file was written under, its clock and whether it rested.
+bool readPhysics(Check* c, const JsonValue& root, World* w)
+{
+    const JsonValue* physics = jsonMember(root, "physics");
+    if (physics && !readWord(c, physics, "physics", {"classic", "full"}, -1, &w->physics)) {
+        return false;
+    }
+    w->clock = 0.0f;
+    w->shotTime = 0.0f;
+    const JsonValue* clock = jsonMember(root, "clock");
+    const JsonValue* shotTime = jsonMember(root, "shotTime");
+    if (w->physics == physicsFull &&
+        ((clock && (!readFloat(c, clock, "clock", &w->clock) || w->clock < 0.0f ||
+                    w->clock > 1.0f)) ||
+         (shotTime && (!readFloat(c, shotTime, "shotTime", &w->shotTime) || w->shotTime < 0.0f)))) {
+        return wrong(c, clock && !(w->clock >= 0.0f && w->clock <= 1.0f) ? "clock" : "shotTime");
+    }
+    return true;
+}
+
+// The table rests when the file says so, else when no ball moves.
+bool readRest(Check* c, const JsonValue& root, World* w)
+{
+    int moving = 0;
+    for (const Ball& b : w->balls) {
+        moving |= b.inPlay && (w->physics == physicsFull ? b.motion != motionRest : b.speed >= 0.1f);
+    }
+    const JsonValue* rest = jsonMember(root, "tableAtRest");
+    int atRest = !moving;
+    if (rest && !readFlag(c, rest, "tableAtRest", &atRest)) {
+        return false;
+    }
+    if (w->physics == physicsFull && atRest == moving) {
+        return wrong(c, "tableAtRest (balls move)");
+    }
+    w->tableAtRest = atRest;
     return true;
 }
 
@@ -253,53 +310,79 @@ bool readMatch(Check* c, const JsonValue& j, const World& w, Match* m)
 
 }  // namespace
 
-int loadStateFile(const char* path)
+int readStateFile(const char* path, LoadedState* out, char* why, size_t size)
 {
     std::vector<uint8_t> bytes;
-    char error[512];
-    if (readWholeFile(path, &bytes, error, sizeof error) != 0) {
-        reportError("cannot load %s", error);
+    if (readWholeFile(path, &bytes, why, size) != 0) {
+        // Its text begins with the path, which the caller names already.
+        const size_t n = std::strlen(path);
+        if (!std::strncmp(why, path, n) && why[n] == ':' && why[n + 1] == ' ') {
+            std::memmove(why, why + n + 2, std::strlen(why + n + 2) + 1);
+        }
         return E_FAIL;
     }
     JsonValue root;
-    std::string why;
-    if (parseJson(std::string(bytes.begin(), bytes.end()), &root, &why) != 0 ||
+    std::string problem;
+    if (parseJson(std::string(bytes.begin(), bytes.end()), &root, &problem) != 0 ||
         root.kind != JsonValue::jsonObject) {
-        reportError("cannot load %s: not a state file: %s", path,
-                    why.empty() ? "not an object" : why.c_str());
+        std::snprintf(why, size, "not a state file: %s",
+                      problem.empty() ? "not an object" : problem.c_str());
         return E_FAIL;
     }
     Check c;
-    World w = world;
+    World& w = out->world;
+    w = world;
     int type = 0, index = 0;
-    Match m;
+    Match& m = out->match;
     std::memset(&m, 0, sizeof m);
+    out->levels[0] = out->levels[1] = -1;
     const JsonValue* matchJson = jsonMember(root, "match");
     const bool ok =
         readInt(&c, jsonMember(root, "gameType"), "gameType", 9, 21, &type) &&
         (type == 9 || type == 15 || type == 21 || wrong(&c, "gameType")) &&
         readInt(&c, jsonMember(root, "tableIndex"), "tableIndex", 0,
                 tableCount > 0 ? tableCount - 1 : 0, &index) &&
-        readBalls(&c, root, &w) &&
-        (!matchJson || (w.gameType = type, readMatch(&c, *matchJson, w, &m)));
+        readPhysics(&c, root, &w) && readBalls(&c, root, &w) && readRest(&c, root, &w) &&
+        (!matchJson || (w.gameType = type, readMatch(&c, *matchJson, w, &m))) &&
+        (!matchJson || !jsonMember(*matchJson, "levels") ||
+         readIntPair(&c, jsonMember(*matchJson, "levels"), "match.levels", 0, 5, out->levels)) &&
+        // A match goes on from a shot's verdict, so its file holds the table at rest.
+        (!matchJson || w.tableAtRest || wrong(&c, "tableAtRest (a match between shots)"));
     if (!ok) {
-        reportError("cannot load %s: field %s is wrong", path, c.field.c_str());
+        std::snprintf(why, size, "field %s is wrong", c.field.c_str());
         return E_FAIL;
     }
-    if (index != tableIndex) {
-        tableIndex = index;
+    w.gameType = type;
+    w.rulesPlaceBalls = matchJson != nullptr;
+    out->tableIndex = index;
+    out->hasMatch = matchJson != nullptr;
+    return 0;
+}
+
+void applyLoadedState(const LoadedState* s)
+{
+    if (s->tableIndex != tableIndex) {
+        tableIndex = s->tableIndex;
         loadTableFiles();
     }
-    w.gameType = type;
-    w.tableAtRest = 1;
-    for (int k = 0; k < ballCount && w.tableAtRest; k++) {
-        w.tableAtRest = !(w.balls[k].inPlay && w.balls[k].speed >= 0.1f);
-    }
-    w.rulesPlaceBalls = matchJson != nullptr;
-    world = w;
-    matchOn = matchJson != nullptr;
+    world = s->world;
+    matchOn = s->hasMatch;
     if (matchOn) {
-        match = m;
+        match = s->match;
+        for (int p = 0; p < 2; p++) {
+            computerSetup.level[p] = s->levels[p] >= 0 ? s->levels[p] : computerSetup.level[p];
+        }
     }
+}
+
+int loadStateFile(const char* path)
+{
+    static LoadedState loaded;
+    char why[512];
+    if (readStateFile(path, &loaded, why, sizeof why) != 0) {
+        reportError("cannot load %s: %s", path, why);
+        return E_FAIL;
+    }
+    applyLoadedState(&loaded);
     return 0;
 }

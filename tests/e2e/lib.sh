@@ -8,6 +8,7 @@ trap 'rm -rf "$WORK"' EXIT
 INPUTS=$SRC/tests/e2e/inputs
 # The player's own settings stay out of the tests, and the tests out of them.
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_STATE_HOME="$WORK/state"
 
 # Robust pixel probes of a screenshot: probe table|cloth FILE.png
 probe() {

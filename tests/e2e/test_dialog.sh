@@ -114,4 +114,22 @@ key_closing "$win" Escape
 wait_exit $pid || fail "Escape did not end the game"
 wait $pid || fail "exit status $? after the keyboard-only dialog"
 expect_state "$WORK/keys.json" 's["gameType"] == 21' "Space chose snooker"
+
+# Nine Tabs from Play reach "Match", Space chooses it, Enter plays: a match of
+# two people to three racks, as --players human,human would give.
+"$GAME" --no-settings --data "$DATA" --state "$WORK/match.json" --record "$WORK/rec4.txt" \
+    2>"$WORK/err4.txt" &
+pid=$!
+dialog=$(find_window Settings) || { report=$(window_report $pid); kill $pid 2>/dev/null || true; fail "no dialog for the match: $report $(cat "$WORK/err4.txt")"; }
+wait_dialog_ready "$dialog" || { kill $pid 2>/dev/null || true; fail "the dialog never drew with the focus"; }
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+close_dialog "$dialog" Return $pid || { kill $pid 2>/dev/null || true; fail "Enter did not close the dialog"; }
+win=$(find_window) || { kill $pid 2>/dev/null || true; fail "no game window after Enter: $(cat "$WORK/err4.txt")"; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+wait_frames "$WORK/rec4.txt" 3 || { kill $pid 2>/dev/null || true; fail "no frames ran: $(cat "$WORK/err4.txt")"; }
+key_closing "$win" Escape
+wait_exit $pid || fail "Escape did not end the game"
+wait $pid || fail "exit status $? after the match dialog"
+expect_state "$WORK/match.json" 's["match"]["players"] == ["Player 1", "Player 2"] and s["match"]["raceTo"] == 3' \
+    "the dialog's Match did not start a match"
 echo "dialog: ok"

@@ -61,6 +61,35 @@ grep -q -- "--players" "$WORK/err.txt" || fail "no message for a bad player"
 run --race 0 --frames 1 2>/dev/null && fail "a race of 0 was taken"
 echo "match: ok"
 
+# A --shot in a match is judged like a shot from the hand.
+run --players human:Ann,human:Bob --shot "speed=1 angle=0" --state "$WORK/shot.json" || fail "--shot"
+python3 - "$WORK/shot.json" <<'PY' || fail "the --shot was not judged"
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["last"] is not None and m["last"]["shooter"] == 0 and m["shotInRack"] == 1, m
+assert m["turn"] == 1 and m["last"]["foul"] is True and "break" in m["last"]["reason"], m
+PY
+
+# After a push out the player may hand the table back with Y; on the
+# computer's turn the key is refused and the computer answers.
+python3 - "$WORK/foul.json" "$WORK" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+for name, levels in (("person", [0, 0]), ("computer", [1, 0])):
+    s["match"].update(turn=0, choices=2, shotInRack=2, ballInHand=None, levels=levels)
+    json.dump(s, open("%s/push-%s.json" % (sys.argv[2], name), "w"))
+PY
+printf '0.0166667 0 0 +Y
+0.0166667 0 0 -Y
+' > "$WORK/y.txt"
+for seat in person computer; do
+    run --load "$WORK/push-$seat.json" --input "$WORK/y.txt" --state "$WORK/y-$seat.json" \
+        || fail "Y for the $seat"
+done
+expect_state "$WORK/y-person.json" 's["match"]["turn"] == 1' "Y did not hand the table back"
+expect_state "$WORK/y-computer.json" 's["match"]["turn"] == 0 and s["match"]["levels"] == [1, 0]' \
+    "Y was taken on the computer's turn"
+
 # --load starts from a state file as written: the same balls and match.
 run --load "$WORK/foul.json" --frames 1 --state "$WORK/loaded.json" || fail "load"
 python3 - "$WORK/foul.json" "$WORK/loaded.json" <<'PY' || fail "the loaded state differs"
@@ -94,6 +123,43 @@ for case in "ball:balls\[3\].position" "rules:match.rules" "turn:match.turn" \
     grep -q "${case#*:}" "$WORK/err.txt" || { cat "$WORK/err.txt"; fail "no field named for $name"; }
 done
 echo "match load: ok"
+
+# A full-physics shot saved in flight plays on from the file exactly as it
+# would have: spin, motion and the model's clock are in the state.
+printf '0 0 0\n3 0.3 0.02\n' > "$WORK/place.txt"
+flight() {
+    run --dt 0.0166667 --physics full --place "$WORK/place.txt" \
+        --shot "speed=3 angle=0 b=-0.6 a=0.4" "$@"
+}
+flight --frames 10 --state "$WORK/flight.json" || fail "the shot in flight"
+flight --frames 150 --state "$WORK/landed.json" || fail "the shot played through"
+run --dt 0.0166667 --load "$WORK/flight.json" --frames 140 --state "$WORK/resumed.json" \
+    || fail "load of the shot in flight"
+python3 - "$WORK/flight.json" "$WORK/landed.json" "$WORK/resumed.json" <<'PY' || fail "resumed shot"
+import json, sys
+flight, landed, resumed = (json.load(open(p)) for p in sys.argv[1:])
+assert flight["tableAtRest"] == 0 and any(b["spin"] != [0, 0, 0] for b in flight["balls"])
+assert landed["sounds"]["click"] == 1, "the cue ball never reached the 3"
+for k in (0, 3):
+    assert landed["balls"][k]["position"] == resumed["balls"][k]["position"], k
+    assert landed["balls"][k]["motion"] == resumed["balls"][k]["motion"], k
+PY
+python3 - "$WORK" <<'PY'
+import json, sys
+w = sys.argv[1]
+s = json.load(open(w + "/flight.json"))
+s["balls"][0]["motion"] = "hovering"
+json.dump(s, open(w + "/bad-motion.json", "w"))
+s = json.load(open(w + "/flight.json"))
+s["physics"] = "classic"
+json.dump(s, open(w + "/bad-spin.json", "w"))
+PY
+for case in "motion:balls\[0\].motion" "spin:balls\[0\].spin"; do
+    name=${case%%:*}
+    run --load "$WORK/bad-$name.json" --frames 1 2>"$WORK/err.txt" && fail "bad $name loaded"
+    grep -q "${case#*:}" "$WORK/err.txt" || { cat "$WORK/err.txt"; fail "no field named for $name"; }
+done
+echo "load in flight: ok"
 
 # A recording of a match names the players and the race in its first line
 # and replays to the same balls and match without them on the command line.

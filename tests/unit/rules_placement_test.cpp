@@ -92,6 +92,11 @@ TEST_F(RulesPlacement, BallInHandOnlyWhereTheRulesAllow)
         {handAnywhere, 0.2f + diameter * 0.9f, 0.2f, "touching another ball"},
         {handAnywhere, 0.99f, 0.49f, "in a pocket"},
         {handAnywhere, 1.2f, 0.0f, "off the cloth"},
+        // Inside the table's rectangle but not wholly inside the noses.
+        {handAnywhere, 0.3f, 0.5f - radius * 0.4f, "on the cushion"},
+        {handAnywhere, -1.0f + radius * 0.4f, 0.1f, "on the cushion"},
+        {handAnywhere, 0.3f, 0.5f - radius * 0.55f, nullptr},
+        {handBehindHeadString, -1.0f + radius * 0.4f, -0.3f, "on the cushion"},
         {handBehindHeadString, -0.6f, 0.3f, nullptr},
         {handBehindHeadString, -0.4f, 0.0f, "not behind the head string"},
         {handInD, baulk - 0.5f * d, 0.5f * d, nullptr},

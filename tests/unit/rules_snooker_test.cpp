@@ -264,3 +264,44 @@ TEST_F(SnookerGeometry, SnookeredAfterAFoulGivesAFreeBall)
     EXPECT_EQ(open.choices & choiceFreeBall, 0);
     EXPECT_EQ(chooseOption(&open, optionFreeBall, &why), -1);
 }
+
+TEST_F(SnookerGeometry, ThreeMissesPutBackLoseTheFrameUnlessTheTableWasTaken)
+{
+    const uint32_t many = balls({red, pink, 2, 3, 4, 5, 6, 7, 8, 9});
+    const char* why = nullptr;
+    // Ann misses the open red, Bob has them put back, twice: a warning;
+    // the third loses the frame.
+    Match m = snooker(ballOnRed, many, 0, 0);
+    for (int miss = 1; miss <= 3; miss++) {
+        SCOPED_TRACE(miss);
+        shot.firstContact = pink;
+        const Verdict v = judge(&m);
+        ASSERT_TRUE(v.miss) << v.text;
+        EXPECT_EQ(says(v, "A third miss would lose the frame"), miss == 2) << v.text;
+        if (miss < 3) {
+            EXPECT_EQ(v.rackWinner, -1) << v.text;
+            ASSERT_EQ(chooseOption(&m, optionPutBack, &why), 0) << why;
+            m.onTable = many;
+        } else {
+            EXPECT_EQ(v.rackWinner, 1) << v.text;
+            EXPECT_TRUE(says(v, "Third miss in a row: Bob wins the frame")) << v.text;
+        }
+    }
+
+    // Bob plays on after Ann's second miss: her next two misses lose nothing.
+    Match taken = snooker(ballOnRed, many, 0, 0);
+    const int plays[] = {pink, pink, red, pink, pink};  // the third is Bob's
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        shot.firstContact = plays[i];
+        const Verdict v = judge(&taken);
+        EXPECT_EQ(v.rackWinner, -1) << v.text;
+        if (i == 1) {
+            ASSERT_EQ(chooseOption(&taken, optionPlay, &why), 0) << why;
+        } else if (i != 2) {
+            ASSERT_EQ(chooseOption(&taken, optionPutBack, &why), 0) << why;
+        }
+        taken.onTable = many;
+    }
+    EXPECT_EQ(taken.foulsInRow[0], 2);
+}

@@ -206,6 +206,20 @@ TEST_F(TableFiles, ShippedTablesLoad)
         EXPECT_EQ(table.pocketCount, 6);
         EXPECT_EQ(table.cushionChainCount, 6);
         EXPECT_NEAR(table.tableHeight, 0.8f, 0.05f);
+        // Each table's marks in the usual proportions of its own size.
+        TableDef laidOut = table;
+        laidOut.marks.given = 0;
+        completeTableMarks(&laidOut);
+        const TableMarks& a = table.marks;
+        const TableMarks& b = laidOut.marks;
+        EXPECT_NEAR(a.headStringX, b.headStringX, 0.01f) << i;
+        EXPECT_NEAR(a.footSpot.x, b.footSpot.x, 0.01f) << i;
+        EXPECT_NEAR(a.baulkLineX, b.baulkLineX, 0.01f) << i;
+        EXPECT_NEAR(a.dRadius, b.dRadius, 0.01f) << i;
+        for (int c = 0; c < colourSpotCount; c++) {
+            EXPECT_NEAR(a.colourSpots[c].x, b.colourSpots[c].x, 0.01f) << i << " spot " << c;
+            EXPECT_NEAR(a.colourSpots[c].z, b.colourSpots[c].z, 0.01f) << i << " spot " << c;
+        }
     }
 }
 
