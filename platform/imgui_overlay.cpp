@@ -3,6 +3,7 @@
 // shows an overlay never touches it. No input reaches ImGui: the overlay is
 // a picture, the game keeps the keyboard and the mouse.
 #include "platform/gl_device.h"
+#include "platform/imgui_styled_overlay.h"
 #include "platform/imgui_tip_diagram.h"
 
 #include <imgui.h>
@@ -102,6 +103,8 @@ static void drawPreview(const OverlayPreview* preview, float w, float h)
     }
 }
 
+static void drawPlainPanels(const Overlay* overlay, float w, float h);
+
 void glDrawOverlay(const Overlay* overlay, int width, int height)
 {
     ensureStarted();
@@ -115,6 +118,19 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     ImGui::NewFrame();
 
     drawPreview(&overlay->preview, w, h);
+    if (overlay->styled) {
+        imguiDrawStyledOverlay(overlay, w, h);
+    } else {
+        drawPlainPanels(overlay, w, h);
+    }
+    imguiDrawTipDiagram(&overlay->tip, w, h);
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+static void drawPlainPanels(const Overlay* overlay, float w, float h)
+{
     if (overlay->helpLineCount > 0) {
         const char* lines[overlayHelpLines];
         const int count = overlay->helpLineCount < overlayHelpLines ? overlay->helpLineCount
@@ -135,10 +151,6 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     if (overlay->meter.shown) {
         drawMeter(&overlay->meter, w, h);
     }
-    imguiDrawTipDiagram(&overlay->tip, w, h);
-
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void glStopOverlay()
@@ -146,6 +158,7 @@ void glStopOverlay()
     if (!started) {
         return;
     }
+    imguiStopStyledOverlay();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
     started = 0;

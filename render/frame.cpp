@@ -3,6 +3,7 @@
 #include "common/status.h"
 #include "platform/device.h"
 #include "render/overlay.h"
+#include "render/overlay_font.h"
 #include "render/render.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
@@ -165,6 +166,7 @@ int renderFrame(const FrameView* view)
         // After the balls: the preview's lines lie over them.
         projectPreview(&viewMatrix, &projectionMatrix);
         if (overlayHasContent(&overlay)) {
+            prepareOverlayFont(&overlay);
             graphicsDevice->drawOverlay(&overlay);
         }
         graphicsDevice->endScene();

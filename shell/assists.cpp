@@ -8,7 +8,9 @@
 #include "render/render.h"
 #include "shell/aim_preview.h"
 #include "shell/app.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
+#include "shell/overlay_parts.h"
 #include "shell/play_controls.h"
 #include "shell/replay.h"
 #include "shell/screenshot_key.h"
@@ -87,7 +89,8 @@ int handleAssistKeyDown(int key)
         aimPreviewOn = !aimPreviewOn;
         return 1;
     case vkH:
-        helpShown = !helpShown;
+        // The styled look has a short page first, then every key.
+        helpShown = renderLook == lookEnhanced ? (helpShown + 1) % 3 : !helpShown;
         hintSecondsLeft = 0.0f;
         return 1;
     case vkF12:
@@ -162,8 +165,18 @@ static void describePotted(char* out, size_t size)
 
 void fillOverlayText()
 {
+    overlay.styled = renderLook == lookEnhanced;
+    overlay.score.shown = 0;
+    fillBallTray(&overlay.tray, overlay.styled && (helpShown || matchOn));
     overlay.helpLineCount = 0;
-    if (helpShown) {
+    if (helpShown == 1 && overlay.styled) {
+        const char* const* lines;
+        const int count = compactHelpLines(&lines);
+        for (int i = 0; i < count && i < overlayHelpLines; i++) {
+            std::snprintf(overlay.help[i], overlayTextLength, "%s", lines[i]);
+        }
+        overlay.helpLineCount = count;
+    } else if (helpShown) {
         const int count = static_cast<int>(sizeof helpText / sizeof helpText[0]);
         for (int i = 0; i < count && i < overlayHelpLines; i++) {
             std::snprintf(overlay.help[i], overlayTextLength, "%s", helpText[i]);

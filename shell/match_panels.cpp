@@ -87,7 +87,8 @@ static void addStatsPanel()
 
 void fillMatchPanels()
 {
-    if (helpShown) {
+    // The styled short help leaves the rules to its second page.
+    if (helpShown && !(overlay.styled && helpShown == 1)) {
         addRulesHelp();
     } else if (match.winner >= 0 || rackPanelSeconds > 0.0f) {
         addHelpLine("");
