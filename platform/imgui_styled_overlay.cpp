@@ -251,7 +251,7 @@ static void drawMeter(ImDrawList* draw, const OverlayMeter* meter, float w, floa
 static void drawTray(ImDrawList* draw, const OverlayTray* tray, float w, float unit)
 {
     const int count = tray->count < overlayTrayBalls ? tray->count : overlayTrayBalls;
-    const float radius = 11.0f * unit;
+    const float radius = 12.0f * unit;
     const float step = radius * 2.0f + 4.0f * unit;
     const float pad = 8.0f * unit;
     // Nine balls in a row; more in two even rows.
@@ -262,7 +262,7 @@ static void drawTray(ImDrawList* draw, const OverlayTray* tray, float w, float u
     const float left = right - 2.0f * pad - columns * step + 4.0f * unit;
     const float top = 8.0f * unit;
     drawPanel(draw, left, top, right, top + 2.0f * pad + rows * step - 4.0f * unit, unit);
-    const float size = 11.0f * unit;
+    const float size = 12.0f * unit;
     for (int i = 0; i < count; i++) {
         const OverlayTrayBall& ball = tray->balls[i];
         const ImVec2 centre(left + pad + radius + (i % perRow) * step,
@@ -294,9 +294,10 @@ static void drawTray(ImDrawList* draw, const OverlayTray* tray, float w, float u
         if (ball.number > 0) {
             char digits[12];
             std::snprintf(digits, sizeof digits, "%d", ball.number);
-            draw->AddCircleFilled(centre, radius * 0.55f, IM_COL32(250, 250, 246, 255), 16);
-            const float t = textWidth(digits, size);
-            drawText(draw, centre.x - t * 0.5f, centre.y - size * 0.62f, size,
+            draw->AddCircleFilled(centre, radius * 0.62f, IM_COL32(250, 250, 246, 255), 16);
+            const float digitSize = ball.number >= 10 ? size * 0.82f : size;
+            const float t = textWidth(digits, digitSize);
+            drawText(draw, centre.x - t * 0.5f, centre.y - digitSize * 0.62f, digitSize,
                      IM_COL32(20, 20, 20, 255), digits);
         }
     }
