@@ -90,6 +90,12 @@ static void drawPanel(ImDrawList* draw, float x0, float y0, float x1, float y1, 
     draw->AddRect(ImVec2(x0, y0), ImVec2(x1, y1), panelEdge, 6.0f * unit, 0, 1.0f);
 }
 
+// The tab ending a line's key, within the line; null when there is none.
+static const char* keyEnd(const char* line)
+{
+    return static_cast<const char*>(std::memchr(line, '\t', strnlen(line, overlayTextLength)));
+}
+
 // Key and action columns from "key\taction" lines; a line without a tab is
 // a heading across both, an empty one a small gap. Returns the bottom.
 static float drawHelp(ImDrawList* draw, const Overlay* overlay, float left, float top,
@@ -104,7 +110,7 @@ static float drawHelp(ImDrawList* draw, const Overlay* overlay, float left, floa
     char key[overlayTextLength];
     for (int i = 0; i < count; i++) {
         const char* line = overlay->help[i];
-        const char* tab = static_cast<const char*>(std::memchr(line, '\t', overlayTextLength));
+        const char* tab = keyEnd(line);
         if (tab) {
             std::snprintf(key, sizeof key, "%.*s", static_cast<int>(tab - line), line);
             const float k = textWidth(key, size);
@@ -123,7 +129,7 @@ static float drawHelp(ImDrawList* draw, const Overlay* overlay, float left, floa
     float y = top + pad;
     for (int i = 0; i < count; i++) {
         const char* line = overlay->help[i];
-        const char* tab = static_cast<const char*>(std::memchr(line, '\t', overlayTextLength));
+        const char* tab = keyEnd(line);
         if (tab) {
             std::snprintf(key, sizeof key, "%.*s", static_cast<int>(tab - line), line);
             drawText(draw, left + pad + keyWidth - textWidth(key, size), y, size, keyColour,

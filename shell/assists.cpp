@@ -169,9 +169,9 @@ void fillOverlayText()
     overlay.score.shown = 0;
     fillBallTray(&overlay.tray, overlay.styled && (helpShown || matchOn));
     overlay.helpLineCount = 0;
-    if (helpShown == 1 && overlay.styled) {
+    if (helpShown && overlay.styled) {
         const char* const* lines;
-        const int count = compactHelpLines(&lines);
+        const int count = helpShown == 1 ? compactHelpLines(&lines) : everyKeyLines(&lines);
         for (int i = 0; i < count && i < overlayHelpLines; i++) {
             std::snprintf(overlay.help[i], overlayTextLength, "%s", lines[i]);
         }

@@ -71,10 +71,46 @@ static const char* const compactHelp[] = {
     "Esc\tquit",
 };
 
+static const char* const everyKey[] = {
+    "Mouse\tturn the camera, raise or lower it",
+    "Z held\tzoom",
+    "A held\traise or lower the cue (full physics: tilt it)",
+    "S held\tdrive the cue; push through the ball to strike",
+    "Shift held\tfine aim: the mouse counts one fifth",
+    "Arrows\tmove the tip on the cue ball (Shift: finer)",
+    "E held\tthe mouse moves the tip",
+    ",  .\tnudge the aim",
+    "V\tcamera in a shot: follow, still, above",
+    "P\taim preview",
+    "M\tstrength meter",
+    "R\treplay the last shot",
+    "U\tundo the last shot",
+    "F12\tsave a screenshot",
+    "F1 F2 F3\tfifteen-ball, nine-ball, snooker",
+    "T  C  Q\ttable, cloth, cue",
+    "B\tfifteen-ball ball colours",
+    "G\tpockets throw the balls up",
+    "W  L\twire frame, look",
+    "H\tclose the help",
+    "Escape\tquit",
+    "Pad sticks\tleft: camera; right: zoom",
+    "LB / RB\tlower / raise the cue",
+    "RT held\tright stick back draws, forward strikes",
+    "LT held\tleft stick moves the tip",
+    "Y X B A\ttable, cloth, cue, ball colours",
+    "D-pad\tleft F1, up F2, right F3; Back quits",
+};
+
 int compactHelpLines(const char* const** lines)
 {
     *lines = compactHelp;
     return static_cast<int>(sizeof compactHelp / sizeof compactHelp[0]);
+}
+
+int everyKeyLines(const char* const** lines)
+{
+    *lines = everyKey;
+    return static_cast<int>(sizeof everyKey / sizeof everyKey[0]);
 }
 
 void fillScoreboard(OverlayScore* out, const Match& m)

@@ -10,5 +10,7 @@
 void fillBallTray(OverlayTray* tray, int shown);
 // The short help: a key and its action a line, "key\taction".
 int compactHelpLines(const char* const** lines);
+// The second page: every key, in the same form.
+int everyKeyLines(const char* const** lines);
 // The scoreboard of a match, a row per player.
 void fillScoreboard(OverlayScore* out, const Match& m);

@@ -191,7 +191,17 @@ TEST_F(StyledOverlayTest, HelpPagesShortThenEveryKeyThenOff)
     }
     pressH();
     EXPECT_EQ(helpShown, 2);
-    EXPECT_GT(shown().helpLineCount, shortLines) << "the second page has every key";
+    EXPECT_GT(shown().helpLineCount, shortLines);
+    std::string every;
+    for (int i = 0; i < shown().helpLineCount; i++) {
+        EXPECT_NE(std::strchr(shown().help[i], '\t'), nullptr) << shown().help[i];
+        every += std::string(shown().help[i]) + "\n";
+    }
+    for (const char* key : {"Z held", "A held", "S held", "Shift", "\nP\t", "\nR\t", "\nU\t",
+                            "F12", "F1", "T  C  Q", "\nB\t", "\nG\t", "W  L", "\nM\t", "Escape",
+                            "LT held", "RT held", "D-pad", "Back", "\nV\t", "\nE held"}) {
+        EXPECT_NE(every.find(key), std::string::npos) << "the second page has every key: " << key;
+    }
     pressH();
     EXPECT_EQ(helpShown, 0);
 
