@@ -103,7 +103,29 @@ static void drawPreview(const OverlayPreview* preview, float w, float h)
     }
 }
 
-static void drawPlainPanels(const Overlay* overlay, float w, float h);
+static void drawPlainPanels(const Overlay* overlay, float w, float h)
+{
+    if (overlay->helpLineCount > 0) {
+        const char* lines[overlayHelpLines];
+        const int count = overlay->helpLineCount < overlayHelpLines ? overlay->helpLineCount
+                                                                    : overlayHelpLines;
+        for (int i = 0; i < count; i++) {
+            lines[i] = overlay->help[i];
+        }
+        textPanel("##help", 8.0f, 8.0f, 0.0f, 0.0f, lines, count);
+    }
+    if (overlay->status[0]) {
+        const char* line = overlay->status;
+        textPanel("##status", 4.0f, h - 4.0f, 0.0f, 1.0f, &line, 1);
+    }
+    if (overlay->hint[0]) {
+        const char* line = overlay->hint;
+        textPanel("##hint", w - 4.0f, h - 4.0f, 1.0f, 1.0f, &line, 1);
+    }
+    if (overlay->meter.shown) {
+        drawMeter(&overlay->meter, w, h);
+    }
+}
 
 void glDrawOverlay(const Overlay* overlay, int width, int height)
 {
@@ -127,30 +149,6 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-static void drawPlainPanels(const Overlay* overlay, float w, float h)
-{
-    if (overlay->helpLineCount > 0) {
-        const char* lines[overlayHelpLines];
-        const int count = overlay->helpLineCount < overlayHelpLines ? overlay->helpLineCount
-                                                                    : overlayHelpLines;
-        for (int i = 0; i < count; i++) {
-            lines[i] = overlay->help[i];
-        }
-        textPanel("##help", 8.0f, 8.0f, 0.0f, 0.0f, lines, count);
-    }
-    if (overlay->status[0]) {
-        const char* line = overlay->status;
-        textPanel("##status", 4.0f, h - 4.0f, 0.0f, 1.0f, &line, 1);
-    }
-    if (overlay->hint[0]) {
-        const char* line = overlay->hint;
-        textPanel("##hint", w - 4.0f, h - 4.0f, 1.0f, 1.0f, &line, 1);
-    }
-    if (overlay->meter.shown) {
-        drawMeter(&overlay->meter, w, h);
-    }
 }
 
 void glStopOverlay()

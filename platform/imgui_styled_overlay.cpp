@@ -30,6 +30,11 @@ static void useFont(const OverlayFont* font)
         return;
     }
     if (!fontTexture || fontGeneration != font->generation) {
+        // The device keeps track of its own binding and alignment: leave
+        // them as they were.
+        GLint previousTexture = 0, previousAlignment = 4;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
         if (!fontTexture) {
             glGenTextures(1, &fontTexture);
         }
@@ -41,6 +46,8 @@ static void useFont(const OverlayFont* font)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font->atlas->width, font->atlas->height, 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, font->atlas->rgba.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
         fontGeneration = font->generation;
     }
     currentFont = font;
