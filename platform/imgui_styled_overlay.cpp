@@ -53,7 +53,7 @@ static void useFont(const OverlayFont* font)
     currentFont = font;
 }
 
-static float textWidth(const char* text, float size)
+float imguiStyledTextWidth(const char* text, float size)
 {
     if (currentFont) {
         return overlayTextWidth(currentFont, text, size);
@@ -62,12 +62,12 @@ static float textWidth(const char* text, float size)
 }
 
 // Text with its top at y; returns its width.
-static float drawText(ImDrawList* draw, float x, float y, float size, ImU32 colour,
+float imguiStyledText(ImDrawList* draw, float x, float y, float size, ImU32 colour,
                       const char* text)
 {
     if (!currentFont) {
         draw->AddText(ImGui::GetFont(), size, ImVec2(x, y), colour, text);
-        return textWidth(text, size);
+        return imguiStyledTextWidth(text, size);
     }
     const OverlayFont& font = *currentFont;
     const float scale = size / font.size;
@@ -91,7 +91,7 @@ static float drawText(ImDrawList* draw, float x, float y, float size, ImU32 colo
     return pen - x;
 }
 
-static void drawPanel(ImDrawList* draw, float x0, float y0, float x1, float y1, float unit)
+void imguiStyledPanel(ImDrawList* draw, float x0, float y0, float x1, float y1, float unit)
 {
     draw->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), panelFill, 6.0f * unit);
     draw->AddRect(ImVec2(x0, y0), ImVec2(x1, y1), panelEdge, 6.0f * unit, 0, 1.0f);
@@ -120,30 +120,30 @@ static float drawHelp(ImDrawList* draw, const Overlay* overlay, float left, floa
         const char* tab = keyEnd(line);
         if (tab) {
             std::snprintf(key, sizeof key, "%.*s", static_cast<int>(tab - line), line);
-            const float k = textWidth(key, size);
+            const float k = imguiStyledTextWidth(key, size);
             keyWidth = k > keyWidth ? k : keyWidth;
-            const float a = textWidth(tab + 1, size);
+            const float a = imguiStyledTextWidth(tab + 1, size);
             width = a > width ? a : width;
         } else {
-            const float a = textWidth(line, size);
+            const float a = imguiStyledTextWidth(line, size);
             width = a > width + keyWidth ? a - keyWidth : width;
         }
         height += line[0] ? lineHeight : lineHeight * 0.4f;
     }
     const float gap = 10.0f * unit;
     const float right = left + 2.0f * pad + keyWidth + gap + width;
-    drawPanel(draw, left, top, right, top + height + 2.0f * pad, unit);
+    imguiStyledPanel(draw, left, top, right, top + height + 2.0f * pad, unit);
     float y = top + pad;
     for (int i = 0; i < count; i++) {
         const char* line = overlay->help[i];
         const char* tab = keyEnd(line);
         if (tab) {
             std::snprintf(key, sizeof key, "%.*s", static_cast<int>(tab - line), line);
-            drawText(draw, left + pad + keyWidth - textWidth(key, size), y, size, keyColour,
+            imguiStyledText(draw, left + pad + keyWidth - imguiStyledTextWidth(key, size), y, size, keyColour,
                      key);
-            drawText(draw, left + pad + keyWidth + gap, y, size, textColour, tab + 1);
+            imguiStyledText(draw, left + pad + keyWidth + gap, y, size, textColour, tab + 1);
         } else {
-            drawText(draw, left + pad, y, size, dimColour, line);
+            imguiStyledText(draw, left + pad, y, size, dimColour, line);
         }
         y += line[0] ? lineHeight : lineHeight * 0.4f;
     }
@@ -161,19 +161,19 @@ static float drawScore(ImDrawList* draw, const OverlayScore* score, float left, 
     for (int p = 0; p < 2; p++) {
         char name[80];
         std::snprintf(name, sizeof name, "%s", score->names[p]);
-        const float n = textWidth(name, size) +
-                        (score->notes[p][0] ? 8.0f * unit + textWidth(score->notes[p], small)
+        const float n = imguiStyledTextWidth(name, size) +
+                        (score->notes[p][0] ? 8.0f * unit + imguiStyledTextWidth(score->notes[p], small)
                                             : 0.0f);
         nameWidth = n > nameWidth ? n : nameWidth;
-        const float s = textWidth(score->scores[p], size);
+        const float s = imguiStyledTextWidth(score->scores[p], size);
         scoreWidth = s > scoreWidth ? s : scoreWidth;
     }
     const float marker = 6.0f * unit;
     float width = marker + pad + nameWidth + 16.0f * unit + scoreWidth;
-    const float footerWidth = textWidth(score->footer, small);
+    const float footerWidth = imguiStyledTextWidth(score->footer, small);
     width = footerWidth > width ? footerWidth : width;
     const float height = 2.0f * row + (score->footer[0] ? small * 1.4f : 0.0f);
-    drawPanel(draw, left, top, left + width + 2.0f * pad, top + height + 2.0f * pad, unit);
+    imguiStyledPanel(draw, left, top, left + width + 2.0f * pad, top + height + 2.0f * pad, unit);
     float y = top + pad;
     for (int p = 0; p < 2; p++) {
         const float x = left + pad;
@@ -182,17 +182,17 @@ static float drawScore(ImDrawList* draw, const OverlayScore* score, float left, 
                                 keyColour, 2.0f * unit);
         }
         const ImU32 colour = score->turn == p ? textColour : dimColour;
-        const float n = drawText(draw, x + marker + pad, y, size, colour, score->names[p]);
+        const float n = imguiStyledText(draw, x + marker + pad, y, size, colour, score->names[p]);
         if (score->notes[p][0]) {
-            drawText(draw, x + marker + pad + n + 8.0f * unit, y + (size - small) * 0.7f, small,
+            imguiStyledText(draw, x + marker + pad + n + 8.0f * unit, y + (size - small) * 0.7f, small,
                      dimColour, score->notes[p]);
         }
-        const float s = textWidth(score->scores[p], size);
-        drawText(draw, left + pad + width - s, y, size, keyColour, score->scores[p]);
+        const float s = imguiStyledTextWidth(score->scores[p], size);
+        imguiStyledText(draw, left + pad + width - s, y, size, keyColour, score->scores[p]);
         y += row;
     }
     if (score->footer[0]) {
-        drawText(draw, left + pad, y, small, dimColour, score->footer);
+        imguiStyledText(draw, left + pad, y, small, dimColour, score->footer);
     }
     return top + height + 2.0f * pad;
 }
@@ -215,7 +215,7 @@ static void drawMeter(ImDrawList* draw, const OverlayMeter* meter, float w, floa
     float share = meter->speed / full;
     share = share < 0.0f ? 0.0f : share > 1.0f ? 1.0f : share;
     const float pad = 6.0f * unit;
-    drawPanel(draw, left - pad, top - pad, left + barWidth + pad + 90.0f * unit,
+    imguiStyledPanel(draw, left - pad, top - pad, left + barWidth + pad + 90.0f * unit,
               top + barHeight + pad, unit);
     draw->AddRectFilled(ImVec2(left, top), ImVec2(left + barWidth, top + barHeight),
                         IM_COL32(40, 42, 46, 230), 3.0f * unit);
@@ -257,7 +257,7 @@ static void drawMeter(ImDrawList* draw, const OverlayMeter* meter, float w, floa
     char label[32];
     std::snprintf(label, sizeof label, "%.1f m/s", static_cast<double>(meter->speed));
     const float size = 16.0f * unit;
-    drawText(draw, left + barWidth + 10.0f * unit, top + (barHeight - size) * 0.5f - unit, size,
+    imguiStyledText(draw, left + barWidth + 10.0f * unit, top + (barHeight - size) * 0.5f - unit, size,
              textColour, label);
 }
 
@@ -274,7 +274,7 @@ static void drawTray(ImDrawList* draw, const OverlayTray* tray, float w, float u
     const float right = w - 8.0f * unit;
     const float left = right - 2.0f * pad - columns * step + 4.0f * unit;
     const float top = 8.0f * unit;
-    drawPanel(draw, left, top, right, top + 2.0f * pad + rows * step - 4.0f * unit, unit);
+    imguiStyledPanel(draw, left, top, right, top + 2.0f * pad + rows * step - 4.0f * unit, unit);
     const float size = 12.0f * unit;
     for (int i = 0; i < count; i++) {
         const OverlayTrayBall& ball = tray->balls[i];
@@ -309,24 +309,24 @@ static void drawTray(ImDrawList* draw, const OverlayTray* tray, float w, float u
             std::snprintf(digits, sizeof digits, "%d", ball.number);
             draw->AddCircleFilled(centre, radius * 0.62f, IM_COL32(250, 250, 246, 255), 16);
             const float digitSize = ball.number >= 10 ? size * 0.82f : size;
-            const float t = textWidth(digits, digitSize);
-            drawText(draw, centre.x - t * 0.5f, centre.y - digitSize * 0.62f, digitSize,
+            const float t = imguiStyledTextWidth(digits, digitSize);
+            imguiStyledText(draw, centre.x - t * 0.5f, centre.y - digitSize * 0.62f, digitSize,
                      IM_COL32(20, 20, 20, 255), digits);
         }
     }
 }
 
-static void drawLine(ImDrawList* draw, const char* text, float x, float y, float pivotX,
+void imguiStyledLine(ImDrawList* draw, const char* text, float x, float y, float pivotX,
                      float pivotY, float unit)
 {
     const float size = 15.0f * unit;
     const float pad = 7.0f * unit;
-    const float w = textWidth(text, size) + 2.0f * pad;
+    const float w = imguiStyledTextWidth(text, size) + 2.0f * pad;
     const float h = size * 1.25f + 2.0f * pad;
     const float left = x - pivotX * w;
     const float top = y - pivotY * h;
-    drawPanel(draw, left, top, left + w, top + h, unit);
-    drawText(draw, left + pad, top + pad, size, textColour, text);
+    imguiStyledPanel(draw, left, top, left + w, top + h, unit);
+    imguiStyledText(draw, left + pad, top + pad, size, textColour, text);
 }
 
 void imguiDrawStyledOverlay(const Overlay* overlay, float w, float h)
@@ -350,10 +350,10 @@ void imguiDrawStyledOverlay(const Overlay* overlay, float w, float h)
         drawMeter(draw, &overlay->meter, w, h, unit);
     }
     if (overlay->status[0]) {
-        drawLine(draw, overlay->status, 8.0f * unit, h - 8.0f * unit, 0.0f, 1.0f, unit);
+        imguiStyledLine(draw, overlay->status, 8.0f * unit, h - 8.0f * unit, 0.0f, 1.0f, unit);
     }
     if (overlay->hint[0]) {
-        drawLine(draw, overlay->hint, w - 8.0f * unit, h - 8.0f * unit, 1.0f, 1.0f, unit);
+        imguiStyledLine(draw, overlay->hint, w - 8.0f * unit, h - 8.0f * unit, 1.0f, 1.0f, unit);
     }
 }
 
