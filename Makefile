@@ -98,6 +98,11 @@ screenshots: build
 	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 \
 		--players computer:3,human --seed 4 --dt 0.0166667 --draw-last --frames 705 \
 		--screenshot docs/computer-lineup.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 15 --table 1 --look enhanced \
+		--assist help --frames 3 --screenshot docs/overlay-help.png
+	./$(BUILD)/baize --headless --size 1024x768 --data $(BUILD)/data --game 9 --table 0 --look enhanced \
+		--players human:Ann,human:Bob --assist meter --input tests/e2e/inputs/strength_meter.txt \
+		--screenshot docs/overlay-match.png
 
 # The Debian package: /usr/games/baize with its data in /usr/share/games/baize.
 package: deps

@@ -4,6 +4,7 @@
 // a picture, the game keeps the keyboard and the mouse.
 #include "platform/gl_device.h"
 #include "platform/imgui_coach.h"
+#include "platform/imgui_styled_overlay.h"
 #include "platform/imgui_tip_diagram.h"
 
 #include <imgui.h>
@@ -103,19 +104,8 @@ static void drawPreview(const OverlayPreview* preview, float w, float h)
     }
 }
 
-void glDrawOverlay(const Overlay* overlay, int width, int height)
+static void drawPlainPanels(const Overlay* overlay, float w, float h)
 {
-    ensureStarted();
-    ImGuiIO& io = ImGui::GetIO();
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    io.DisplaySize = ImVec2(w, h);
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui::NewFrame();
-
-    drawPreview(&overlay->preview, w, h);
     if (overlay->helpLineCount > 0) {
         const char* lines[overlayHelpLines];
         const int count = overlay->helpLineCount < overlayHelpLines ? overlay->helpLineCount
@@ -136,6 +126,26 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     if (overlay->meter.shown) {
         drawMeter(&overlay->meter, w, h);
     }
+}
+
+void glDrawOverlay(const Overlay* overlay, int width, int height)
+{
+    ensureStarted();
+    ImGuiIO& io = ImGui::GetIO();
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    io.DisplaySize = ImVec2(w, h);
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+
+    drawPreview(&overlay->preview, w, h);
+    if (overlay->styled) {
+        imguiDrawStyledOverlay(overlay, w, h);
+    } else {
+        drawPlainPanels(overlay, w, h);
+    }
     imguiDrawTipDiagram(&overlay->tip, w, h);
     imguiDrawCoach(&overlay->coach, w, h);
 
@@ -148,6 +158,7 @@ void glStopOverlay()
     if (!started) {
         return;
     }
+    imguiStopStyledOverlay();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
     started = 0;

@@ -5,6 +5,8 @@
 // the scene, before presenting.
 #pragma once
 
+#include "formats/image.h"
+
 constexpr int overlayTextLength = 128;
 constexpr int overlayHelpLines = 40;
 constexpr int overlayPathPoints = 512;
@@ -42,7 +44,69 @@ struct OverlayCoach {
     float stopX, stopY, stopRadius;  // radius as a fraction of the width
 };
 
+// A proportional font from an atlas. Quads are in pixels at `size`, from
+// the pen on the baseline, y down; a glyph not in the font draws nothing.
+constexpr int overlayFirstGlyph = 32;
+constexpr int overlayGlyphCount = 95;  // ' ' .. '~'
+
+struct OverlayGlyph {
+    int shown;
+    float u0, v0, u1, v1;  // the glyph's place in the atlas, 0 .. 1
+    float x0, y0, x1, y1;
+    float advance;
+};
+
+struct OverlayFont {
+    const Image* atlas;  // white, coverage in alpha
+    int generation;      // changes whenever the atlas does
+    float size, lineHeight, ascent;
+    OverlayGlyph glyphs[overlayGlyphCount];
+};
+
+// The pen's advance over text at size pixels; characters outside the font
+// advance as a space does.
+inline float overlayTextWidth(const OverlayFont* font, const char* text, float size)
+{
+    const float scale = size / font->size;
+    const OverlayGlyph& space = font->glyphs[0];
+    float width = 0.0f;
+    for (; *text; text++) {
+        const int c = static_cast<unsigned char>(*text) - overlayFirstGlyph;
+        const bool known = c >= 0 && c < overlayGlyphCount && font->glyphs[c].shown;
+        width += (known ? font->glyphs[c].advance : space.advance) * scale;
+    }
+    return width;
+}
+
+// The balls still on the table, in number order, for the tray in a corner.
+constexpr int overlayTrayBalls = 22;
+struct OverlayTrayBall {
+    int number;  // printed on the disc; 0: none
+    unsigned char colour[3];
+    int striped;
+};
+struct OverlayTray {
+    int count;
+    OverlayTrayBall balls[overlayTrayBalls];
+};
+
+// The match scoreboard: a row per player, `turn` lit.
+struct OverlayScore {
+    int shown;
+    int turn;  // 0 or 1; -1: nobody's
+    char names[2][32];
+    char scores[2][16];
+    char notes[2][24];  // a group, racks won; may be empty
+    char footer[64];    // race, break
+};
+
 struct Overlay {
+    // 1: the styled parts (proportional font, meter bar, tray, scoreboard,
+    // compact help); 0: the plain text panels.
+    int styled;
+    const OverlayFont* font;  // null: the built-in font
+    OverlayTray tray;
+    OverlayScore score;
     int helpLineCount;  // 0: no help panel
     char help[overlayHelpLines][overlayTextLength];
     char hint[overlayTextLength];    // empty: none
@@ -56,7 +120,7 @@ struct Overlay {
 // 1 when anything is to be drawn; with nothing the frame is left untouched.
 inline int overlayHasContent(const Overlay* overlay)
 {
-    return overlay->helpLineCount > 0 || overlay->hint[0] || overlay->status[0] ||
-           overlay->meter.shown || overlay->preview.pathCount > 0 || overlay->tip.shown ||
-           overlay->coach.shown;
+    return overlay->helpLineCount > 0 || overlay->tray.count > 0 || overlay->score.shown ||
+           overlay->hint[0] || overlay->status[0] || overlay->meter.shown ||
+           overlay->preview.pathCount > 0 || overlay->tip.shown || overlay->coach.shown;
 }

@@ -3,6 +3,7 @@
 
 #include <emscripten/html5.h>
 
+#include "platform/overlay.h"
 #include "platform/platform.h"
 
 class GraphicsDevice;
@@ -36,5 +37,8 @@ void webPollGamepads();
 void webWaitAnimationFrame();
 // Clears the overlay canvas when the frame drawn had no overlay.
 void webOverlayEndFrame();
+// The styled parts of the overlay (scoreboard, help, tray, meter) on the
+// overlay canvas begun for this frame.
+void webDrawStyledOverlay(const Overlay* overlay, int width, int height);
 // The canvas's size on the page times the device pixel ratio.
 void webCanvasPixels(int* width, int* height);

@@ -106,7 +106,9 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     if (preview.objectLineShown) {
         webOverlayPath(preview.objectLine, 2, width, height, 1);
     }
-    if (overlay->helpLineCount > 0) {
+    if (overlay->styled) {
+        webDrawStyledOverlay(overlay, width, height);
+    } else if (overlay->helpLineCount > 0) {
         // One text, a line each.
         static char help[overlayHelpLines * (overlayTextLength + 1)];
         int at = 0;
@@ -121,10 +123,10 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
         }
         panel(help, 8.0f * scale, 8.0f * scale, 0.0f, 0.0f);
     }
-    if (overlay->status[0]) {
+    if (overlay->status[0] && !overlay->styled) {
         panel(overlay->status, 4.0f * scale, h - 4.0f * scale, 0.0f, 1.0f);
     }
-    if (overlay->hint[0]) {
+    if (overlay->hint[0] && !overlay->styled) {
         panel(overlay->hint, w - 4.0f * scale, h - 4.0f * scale, 1.0f, 1.0f);
     }
     if (overlay->coach.shown) {
@@ -134,7 +136,7 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
         }
         panel(c.text, 0.5f * w, 8.0f * scale, 0.5f, 0.0f);
     }
-    if (overlay->meter.shown) {
+    if (overlay->meter.shown && !overlay->styled) {
         const OverlayMeter& m = overlay->meter;
         const float full = m.fullScale > 0.0f ? m.fullScale : 1.0f;
         float share = m.speed / full;

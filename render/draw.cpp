@@ -33,7 +33,7 @@ void drawBallModel(int m)
 // Which model shows ball k. Nine-ball and snooker have their own look; the
 // player's choice for fifteen-ball is left as it is, so it survives a game
 // change and is what gets saved.
-static int ballModelFor(int k)
+int ballModelFor(int k)
 {
     switch (world.gameType) {
     case 21:

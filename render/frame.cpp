@@ -4,6 +4,7 @@
 #include "platform/device.h"
 #include "render/coach_marker.h"
 #include "render/overlay.h"
+#include "render/overlay_font.h"
 #include "render/render.h"
 #include "simulation/balls.h"
 #include "simulation/simulation.h"
@@ -167,6 +168,7 @@ int renderFrame(const FrameView* view)
         projectPreview(&viewMatrix, &projectionMatrix);
         projectCoachStop(&viewMatrix, &projectionMatrix);
         if (overlayHasContent(&overlay)) {
+            prepareOverlayFont(&overlay);
             graphicsDevice->drawOverlay(&overlay);
         }
         graphicsDevice->endScene();

@@ -1,4 +1,5 @@
 #include "render/model_check.h"
+#include "render/overlay_font.h"
 
 #include <cerrno>
 #include <cmath>
@@ -176,6 +177,11 @@ int checkModelData()
     }
     for (const char* sound : soundFiles) {
         problems += checkSound(sound);
+    }
+    char fontError[600];
+    if (checkOverlayFont(overlayFontFile, fontError, sizeof fontError) != 0) {
+        std::fprintf(stderr, "%s\n", fontError);
+        problems++;
     }
     return problems;
 }

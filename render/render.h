@@ -85,6 +85,8 @@ int renderFrame(const FrameView* view);
 // simulation, but draw nothing (fast headless test runs).
 extern int32_t drawingSkipped;
 void drawBall(int k);
+// The model that shows ball k in the current game and ball look; -1: none.
+int ballModelFor(int k);
 void drawBallModel(int m);
 void drawTable();
 void drawCue();

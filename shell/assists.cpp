@@ -9,7 +9,9 @@
 #include "shell/aim_preview.h"
 #include "shell/app.h"
 #include "shell/coach.h"
+#include "shell/match_play.h"
 #include "shell/mouse.h"
+#include "shell/overlay_parts.h"
 #include "shell/play_controls.h"
 #include "shell/replay.h"
 #include "shell/screenshot_key.h"
@@ -89,7 +91,8 @@ int handleAssistKeyDown(int key)
         aimPreviewOn = !aimPreviewOn;
         return 1;
     case vkH:
-        helpShown = !helpShown;
+        // The styled look has a short page first, then every key.
+        helpShown = renderLook == lookEnhanced ? (helpShown + 1) % 3 : !helpShown;
         hintSecondsLeft = 0.0f;
         return 1;
     case vkF12:
@@ -164,8 +167,18 @@ static void describePotted(char* out, size_t size)
 
 void fillOverlayText()
 {
+    overlay.styled = renderLook == lookEnhanced;
+    overlay.score.shown = 0;
+    fillBallTray(&overlay.tray, overlay.styled && (helpShown || matchOn));
     overlay.helpLineCount = 0;
-    if (helpShown) {
+    if (helpShown && overlay.styled) {
+        const char* const* lines;
+        const int count = helpShown == 1 ? compactHelpLines(&lines) : everyKeyLines(&lines);
+        for (int i = 0; i < count && i < overlayHelpLines; i++) {
+            std::snprintf(overlay.help[i], overlayTextLength, "%s", lines[i]);
+        }
+        overlay.helpLineCount = count;
+    } else if (helpShown) {
         const int count = static_cast<int>(sizeof helpText / sizeof helpText[0]);
         for (int i = 0; i < count && i < overlayHelpLines; i++) {
             std::snprintf(overlay.help[i], overlayTextLength, "%s", helpText[i]);

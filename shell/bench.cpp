@@ -13,6 +13,7 @@
 #include "shell/game_frame.h"
 #include "shell/keys.h"
 #include "shell/mouse.h"
+#include "shell/overlay_bench.h"
 #include "shell/physics_bench.h"
 #include "shell/think_bench.h"
 #include "simulation/balls.h"
@@ -345,6 +346,7 @@ int runBench()
     }
     std::printf("bench: enhanced look median frame time %+.1f%% of the classic look's\n",
                 100.0 * (looks[1].median / looks[0].median - 1.0));
+    printOverlayBench();
     printThinkingBench();
     std::printf("bench: peak memory %.1f MB\n", peakMemoryMb());
     return 0;

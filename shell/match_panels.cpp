@@ -57,7 +57,9 @@ static void addRulesHelp()
 static void addStatsRow(const char* name, const int32_t* values)
 {
     char line[128];
-    std::snprintf(line, sizeof line, "%-16s %6d %6d", name, values[0], values[1]);
+    // Spaces line up only in the plain panels' fixed-width font.
+    std::snprintf(line, sizeof line, overlay.styled ? "%s\t%d - %d" : "%-16s %6d %6d", name,
+                  values[0], values[1]);
     addHelpLine(line);
 }
 
@@ -73,7 +75,8 @@ static void addStatsPanel()
                       m.racksWon[1], m.players[1]);
     }
     addHelpLine(line);
-    std::snprintf(line, sizeof line, "%-16s %6.6s %6.6s", "", m.players[0], m.players[1]);
+    std::snprintf(line, sizeof line, overlay.styled ? "%s\t%.23s - %.23s" : "%-16s %6.6s %6.6s",
+                  "", m.players[0], m.players[1]);
     addHelpLine(line);
     addStatsRow("Shots", m.stats.shots);
     addStatsRow("Pots", m.stats.pots);
@@ -87,7 +90,8 @@ static void addStatsPanel()
 
 void fillMatchPanels()
 {
-    if (helpShown) {
+    // The styled short help leaves the rules to its second page.
+    if (helpShown && !(overlay.styled && helpShown == 1)) {
         addRulesHelp();
     } else if (match.winner >= 0 || rackPanelSeconds > 0.0f) {
         addHelpLine("");

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "render/overlay.h"
+#include "shell/overlay_parts.h"
 #include "rules/placement.h"
 #include "opponent/opponent.h"
 #include "rules/shot_report.h"
@@ -612,14 +613,18 @@ void fillMatchOverlay()
     }
     const Match& m = match;
     char line[512];
-    formatScoreboard(line, sizeof line);
-    // The scoreboard heads the panel at the top left, above the help.
-    const int kept = overlay.helpLineCount < overlayHelpLines - 2 ? overlay.helpLineCount
-                                                                  : overlayHelpLines - 2;
-    std::memmove(overlay.help[kept ? 2 : 1], overlay.help[0], sizeof overlay.help[0] * kept);
-    std::snprintf(overlay.help[0], overlayTextLength, "%.*s", overlayTextLength - 1, line);
-    overlay.help[1][0] = '\0';
-    overlay.helpLineCount = kept ? kept + 2 : 1;
+    if (overlay.styled) {
+        fillScoreboard(&overlay.score, m);
+    } else {
+        formatScoreboard(line, sizeof line);
+        // The scoreboard heads the panel at the top left, above the help.
+        const int kept = overlay.helpLineCount < overlayHelpLines - 2 ? overlay.helpLineCount
+                                                                      : overlayHelpLines - 2;
+        std::memmove(overlay.help[kept ? 2 : 1], overlay.help[0], sizeof overlay.help[0] * kept);
+        std::snprintf(overlay.help[0], overlayTextLength, "%.*s", overlayTextLength - 1, line);
+        overlay.help[1][0] = '\0';
+        overlay.helpLineCount = kept ? kept + 2 : 1;
+    }
     fillMatchPanels();
     if (overlay.status[0]) {
         return;  // the verdict is still shown

@@ -284,6 +284,6 @@ void collectSettings(Settings* out)
     out->look = renderLook;
     out->aimPreview = aimPreviewOn;
     out->strengthMeter = strengthMeterOn;
-    out->help = helpShown;
+    out->help = helpShown != 0;
     collectControlSettings(out);
 }

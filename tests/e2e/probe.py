@@ -1,5 +1,6 @@
 # Pixel probes of a screenshot: python3 probe.py table|cloth|ring|far|pool|room|mouth|coach FILE.png,
-# or python3 probe.py smooth PLAIN.png ANTIALIASED.png
+# or python3 probe.py smooth PLAIN.png ANTIALIASED.png,
+# or python3 probe.py changed A.png B.png X0 Y0 X1 Y1 LOW HIGH
 import struct, sys, zlib
 def load(path):
     data = open(path, "rb").read()
@@ -147,4 +148,17 @@ elif mode == "coach":
                 and rows[y][x * 4 + 1] > rows[y][x * 4 + 2] + 40)
     print(count)
     sys.exit(0)
+elif mode == "changed":
+    # changed A.png B.png X0 Y0 X1 Y1 LOW HIGH: the share of the pixels in
+    # that window (fractions of the picture) that differ lies in [LOW, HIGH].
+    other = load(sys.argv[3])
+    x0, y0, x1, y1, low, high = map(float, sys.argv[4:10])
+    w, h, rows = img
+    changed = total = 0
+    for y in range(int(y0 * h), int(y1 * h)):
+        for x in range(int(x0 * w), int(x1 * w)):
+            total += 1
+            changed += rows[y][x * 4:x * 4 + 3] != other[2][y][x * 4:x * 4 + 3]
+    share = changed / max(total, 1)
+    assert low <= share <= high, "%.3f of the pixels changed, not %g to %g" % (share, low, high)
 print("%s %s: ok" % (mode, path))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -375,3 +376,52 @@ TEST_F(GlDeviceTest, BadMeshesTexturesAndSubsetsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The styled overlay uploads its font the first time it draws: the device's
+// own texture must still be the one bound for the next frame's models.
+TEST_F(GlDeviceTest, StyledOverlayLeavesTheDevicesTextureBound)
+{
+    Image red = {};
+    red.width = red.height = 1;
+    red.rgba = {255, 0, 0, 255};
+    GpuTexture* texture = nullptr;
+    ASSERT_EQ(device->createTexture(&red, 1, &texture), 0);
+    GpuMesh* quad = makeQuad(-1.0f, -1.0f, 1.0f, 1.0f, 0.5f);
+    setFlatColor(1.0f, 1.0f, 1.0f);
+    device->setTexture(0, texture);
+    ASSERT_EQ(device->drawSubset(quad, 0), 0);
+    expectColor(pixel(frame(), side / 2, side / 4), Rgb{255, 0, 0}, "before the overlay");
+
+    Image atlas = {};
+    atlas.width = atlas.height = 8;
+    atlas.rgba.assign(8 * 8 * 4, 255);
+    OverlayFont font = {};
+    font.atlas = &atlas;
+    font.generation = 1;
+    font.size = font.lineHeight = 8.0f;
+    font.ascent = 6.0f;
+    for (OverlayGlyph& g : font.glyphs) {
+        g = OverlayGlyph{1, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, -6.0f, 4.0f, 2.0f, 5.0f};
+    }
+    Overlay overlay = {};
+    overlay.styled = 1;
+    overlay.font = &font;
+    std::snprintf(overlay.status, sizeof overlay.status, "AAAA");
+    device->clear(background, 1.0f, 0);
+    ASSERT_EQ(device->drawSubset(quad, 0), 0);
+    ASSERT_EQ(device->drawOverlay(&overlay), 0);
+    const Image withOverlay = frame();
+    const Rgb corner = pixel(withOverlay, 12, side - 14);
+    EXPECT_FALSE(corner.r == 255 && corner.g == 0 && corner.b == 0) << "no status panel drawn";
+
+    device->clear(background, 1.0f, 0);
+    device->setTexture(0, texture);
+    ASSERT_EQ(device->drawSubset(quad, 0), 0);
+    expectColor(pixel(frame(), side / 2, side / 4), Rgb{255, 0, 0}, "after the overlay");
+    device->setTexture(0, nullptr);
+    device->releaseTexture(texture);
+}
+
+}  // namespace

@@ -78,6 +78,8 @@ void genAddLathe(GenMesh* mesh, int material, const float* zs, const float* radi
 bool genBalls(const char* outDir);
 bool genCues(const char* outDir);
 bool genShadow(const char* outDir);
+// fonts/overlay.png and fonts/overlay.txt: the overlay's font.
+bool genOverlayFont(const char* outDir);
 bool genCloths(const char* outDir);
 bool genSounds(const char* outDir);
 

@@ -1,5 +1,6 @@
-// Ball numbers through stb_truetype, kept file-local (STBTT_STATIC) so its
-// functions need no declarations and its warnings stay in this file.
+// Ball numbers and the overlay's font through stb_truetype, kept file-local
+// (STBTT_STATIC) so its functions need no declarations and its warnings stay
+// in this file.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,15 +17,17 @@
 #pragma GCC diagnostic pop
 
 #include "common/status.h"
+#include "tools/gen/gen.h"
 #include "tools/gen/gen_util.h"
 
 static const char fontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+static const char overlayFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-static bool readFont(std::vector<unsigned char>* data)
+static bool readFont(std::vector<unsigned char>* data, const char* path = fontPath)
 {
-    FILE* f = std::fopen(fontPath, "rb");
+    FILE* f = std::fopen(path, "rb");
     if (!f) {
-        reportError("%s: cannot open the ball-number font (package fonts-dejavu-core)", fontPath);
+        reportError("%s: cannot open the font (package fonts-dejavu-core)", path);
         return false;
     }
     unsigned char chunk[65536];
@@ -132,4 +135,70 @@ float genSampleText(const GenTextBitmap& bitmap, float x, float y)
     const float top = texel(bitmap, ix, iy) * (1 - tx) + texel(bitmap, ix + 1, iy) * tx;
     const float bottom = texel(bitmap, ix, iy + 1) * (1 - tx) + texel(bitmap, ix + 1, iy + 1) * tx;
     return top * (1 - ty) + bottom * ty;
+}
+
+// The overlay's font: every printable ASCII glyph, drawn at twice the pixel
+// size it is meant for so that the game samples it down smoothly.
+bool genOverlayFont(const char* outDir)
+{
+    const float size = 24.0f;
+    const int oversample = 2;
+    const int atlasSize = 512;
+    std::vector<unsigned char> data;
+    if (!readFont(&data, overlayFontPath))
+        return false;
+    stbtt_fontinfo font;
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font, data.data(), offset)) {
+        reportError("%s: not a usable TrueType font", overlayFontPath);
+        return false;
+    }
+    std::vector<unsigned char> coverage(static_cast<size_t>(atlasSize) * atlasSize, 0);
+    stbtt_pack_context pack;
+    stbtt_packedchar chars[95];
+    if (!stbtt_PackBegin(&pack, coverage.data(), atlasSize, atlasSize, 0, 2, nullptr)) {
+        reportError("cannot start the overlay font's atlas");
+        return false;
+    }
+    // Packed at the atlas's own scale: offsets and advances come out in
+    // atlas pixels and are divided back below.
+    const int packed =
+        stbtt_PackFontRange(&pack, data.data(), offset, size * oversample, 32, 95, chars);
+    stbtt_PackEnd(&pack);
+    if (!packed) {
+        reportError("the overlay font does not fit its %dx%d atlas", atlasSize, atlasSize);
+        return false;
+    }
+    Image atlas;
+    atlas.width = atlasSize;
+    atlas.height = atlasSize;
+    atlas.rgba.assign(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); i++)
+        atlas.rgba[i * 4 + 3] = coverage[i];
+    const std::string dir = std::string(outDir) + "/fonts/";
+    if (!genWritePng((dir + "overlay.png").c_str(), atlas))
+        return false;
+
+    int ascent, descent, lineGap;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForPixelHeight(&font, size);
+    std::string text =
+        "# The overlay's font, made by baize-gen from DejaVu Sans (fonts-dejavu-core).\n"
+        "# glyph: code, its box in the atlas, the box's offset from the pen on the\n"
+        "# baseline and the advance, in pixels at the size (the atlas is larger).\n"
+        "atlas overlay.png\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "metrics %.0f %.2f %.2f %d\n", size,
+                  (ascent - descent + lineGap) * scale, ascent * scale, oversample);
+    text += line;
+    const float over = static_cast<float>(oversample);
+    for (int i = 0; i < 95; i++) {
+        const stbtt_packedchar& c = chars[i];
+        std::snprintf(line, sizeof line, "glyph %d %d %d %d %d %.2f %.2f %.2f\n", 32 + i, c.x0,
+                      c.y0, c.x1 - c.x0, c.y1 - c.y0, c.xoff / over, c.yoff / over,
+                      c.xadvance / over);
+        text += line;
+    }
+    return genWriteFile((dir + "overlay.txt").c_str(),
+                        std::vector<uint8_t>(text.begin(), text.end()));
 }

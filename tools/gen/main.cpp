@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         reportError("%s: not a directory", source);
         return 1;
     }
-    for (const char* sub : {"", "balls", "cues", "tables", "scenes", "sounds"}) {
+    for (const char* sub : {"", "balls", "cues", "tables", "scenes", "sounds", "fonts"}) {
         fs::create_directories(out / sub, ec);
         if (ec) {
             reportError("%s: cannot create: %s", (out / sub).c_str(), ec.message().c_str());
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     };
     const Step steps[] = {{"balls", genBalls}, {"shadow", genShadow}, {"cues", genCues},
                           {"cloths", genCloths}, {"sounds", genSounds}, {"tables", genTables},
-                          {"scene", genScene}, {"icon", genWindowIcon}};
+                          {"scene", genScene}, {"icon", genWindowIcon}, {"font", genOverlayFont}};
     for (const Step& step : steps) {
         if (!step.run(d)) {
             reportError("generating the %s failed", step.name);
