@@ -1,0 +1,47 @@
+// The planner's own pieces, shared by its files.
+#pragma once
+
+#include "opponent/levels.h"
+#include "opponent/opponent.h"
+
+constexpr float degrees = 3.14159265f / 180.0f;
+// What an outcome is worth: the turn kept plus the next shot's ease, the
+// rack won, a foul's price and the opponent's chance left behind.
+constexpr float wonValue = 3.0f;
+constexpr float foulValue = -1.5f;
+constexpr float positionWeight = 0.5f;
+constexpr float leaveWeight = 0.6f;
+constexpr int maxPotPairs = 8;
+constexpr int sampledCandidates = 6;
+
+struct Planner {
+    const PlanRequest* request;
+    Match match;  // the open choice taken
+    int shooter;
+    StrokeNoise noise;
+    AiRandom random;
+    int played;
+    PlanBreadth breadth;
+};
+
+struct Candidate {
+    Stroke stroke;
+    int target;
+    int pocket;
+    float value;     // without noise
+    float expected;  // over the noise samples
+    float chance;
+};
+
+// The best stroke from the world as it lies, for the player in pl->match.
+Candidate planStroke(Planner* pl, const World& w, int maxPairs);
+// The stroke with the cue ball in hand placed first when the rules give it;
+// out gets the placement.
+Candidate planShot(Planner* pl, const World& w, Decision* out);
+
+// The answer to an open choice, given what playing on is worth; optionPlay
+// when nothing beats it.
+int weighChoice(Planner* pl, const Match& before, const World& w, float playValue);
+// Nine-ball: a push out when it is worth more than best; then *best and
+// out's push out are set.
+void weighPushOut(Planner* pl, const World& w, Candidate* best, Decision* out);
