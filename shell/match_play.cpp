@@ -628,6 +628,7 @@ void writeMatchState(FILE* f)
     } else {
         std::fputs("null", f);
     }
+    writeMatchStats(f, m);
     std::fputs("}", f);
 }
 

@@ -54,6 +54,9 @@ void fillMatchPanels();
 extern float rackPanelSeconds;
 // The "match" member of the state file (with its leading comma), or nothing.
 void writeMatchState(FILE* f);
+// Its "stats" member, per player (with the leading comma).
+struct Match;
+void writeMatchStats(FILE* f, const Match& m);
 
 // 1 from a match shot's strike until its verdict.
 int matchShotRunning();
