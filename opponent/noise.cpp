@@ -12,7 +12,7 @@ StrokeNoise levelNoise(int level, float noiseScale)
         {0.75f, 0.2f, 0.002f, 0.7f, 3},
         {0.5f, 0.14f, 0.0015f, 0.4f, 5},
         {0.22f, 0.1f, 0.0009f, 0.2f, 6},
-        {0.125f, 0.075f, 0.0005f, 0.1f, 8},
+        {0.125f, 0.075f, 0.0005f, 0.1f, 12},
     };
     const int i = level < minAiLevel ? 0 : level > maxAiLevel ? maxAiLevel - 1 : level - 1;
     StrokeNoise n = levels[i];

@@ -12,7 +12,7 @@ constexpr float foulValue = -1.5f;
 constexpr float positionWeight = 0.5f;
 constexpr float leaveWeight = 0.6f;
 constexpr int maxPotPairs = 8;
-constexpr int sampledCandidates = 6;
+constexpr int sampledCandidates = 10;
 
 struct Planner {
     const PlanRequest* request;

@@ -64,13 +64,13 @@ float outcome(Planner* pl, const World& from, const Stroke& s, int target, int p
         return foulValue;
     }
     respotBalls(&w, &v, m.rules, pl->request->table);
-    const float ease = bestEase(w, m, *pl->request->table);
     if (v.nextTurn == pl->shooter) {
         *kept = 1;
-        const float points = m.rules == rulesSnooker ? 0.03f * static_cast<float>(v.points) : 0.0f;
+        const float ease = positionEase(w, m, *pl->request->table);
+        const float points = m.rules == rulesSnooker ? 0.06f * static_cast<float>(v.points) : 0.0f;
         return 1.0f + positionWeight * ease + points;
     }
-    return -leaveWeight * ease;
+    return -leaveWeight * bestEase(w, m, *pl->request->table);
 }
 
 // The heading the target leaves its first contact with, or NAN when the cue
