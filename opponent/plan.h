@@ -1,6 +1,8 @@
 // The planner's own pieces, shared by its files.
 #pragma once
 
+#include <vector>
+
 #include "opponent/levels.h"
 #include "opponent/opponent.h"
 
@@ -32,6 +34,14 @@ struct Candidate {
     float expected;  // over the noise samples
     float chance;
 };
+
+// Turns the stroke's aim until the target leaves its first contact toward
+// goal (throw and squirt taken in); d1 is the cue ball's way to it.
+void refineAim(const World& w, Vec3 goal, Stroke* s, int target, float d1);
+// When no direct pot is good: the target off one cushion into a pocket, and
+// the target sent into another ball that drops.
+void addBanks(Planner* pl, const World& w, std::vector<Candidate>* out);
+void addCombinations(Planner* pl, const World& w, std::vector<Candidate>* out);
 
 // The best stroke from the world as it lies, for the player in pl->match.
 Candidate planStroke(Planner* pl, const World& w, int maxPairs);

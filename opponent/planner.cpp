@@ -134,14 +134,16 @@ float wrapDegrees(float a)
 
 // Corrects the ghost-ball aim for throw and squirt: two trial strikes to
 // the first contact and a secant on the target's heading.
-void refineAim(const World& w, const TableDef& t, Stroke* s, int target, int pocket, float d1)
+}  // namespace
+
+void refineAim(const World& w, Vec3 goal, Stroke* s, int target, float d1)
 {
     Vec3 contact;
     const float h0 = objectHeading(w, *s, target, &contact);
     if (std::isnan(h0)) {
         return;
     }
-    const float want = headingDegrees(contact, Vec3{t.pockets[pocket].x, 0.0f, t.pockets[pocket].z});
+    const float want = headingDegrees(contact, goal);
     const float error0 = wrapDegrees(want - h0);
     if (std::fabs(error0) < 0.02f) {
         return;
@@ -157,6 +159,8 @@ void refineAim(const World& w, const TableDef& t, Stroke* s, int target, int poc
     const float fix = std::fmax(-3.0f, std::fmin(3.0f, error0 * slope));
     s->angle += fix;
 }
+
+namespace {
 
 void addPots(Planner* pl, const World& w, std::vector<Candidate>* out, int maxPairs)
 {
@@ -198,7 +202,8 @@ void addPots(Planner* pl, const World& w, std::vector<Candidate>* out, int maxPa
                 const float height = heights[hi];
                 Candidate k{{speed, headingDegrees(c, pair.ghost), 0.0f, height, 0.0f},
                             pair.target, pair.pocket, 0.0f, 0.0f, 0.0f};
-                refineAim(w, t, &k.stroke, pair.target, pair.pocket, d1);
+                refineAim(w, Vec3{t.pockets[pair.pocket].x, 0.0f, t.pockets[pair.pocket].z}, &k.stroke,
+                          pair.target, d1);
                 out->push_back(k);
             }
         }
@@ -321,6 +326,10 @@ Candidate planStroke(Planner* pl, const World& w, int maxPairs)
     score(pl, w, &list);
     if (list.empty() || list.front().expected < 0.5f) {
         std::vector<Candidate> safeties;
+        if (pl->match.shotInRack > 0 || pl->match.rules == rulesSnooker) {
+            addBanks(pl, w, &safeties);
+            addCombinations(pl, w, &safeties);
+        }
         addSafeties(pl, w, &safeties);
         score(pl, w, &safeties);
         list.insert(list.end(), safeties.begin(), safeties.end());

@@ -248,3 +248,18 @@ TEST_F(Opponent, AnswersAChoiceByWhatTheTableOffers)
         }
     }
 }
+
+TEST_F(Opponent, PlaysACombinationWhenNoDirectPotIsOn)
+{
+    // The 9 blocks the 1's only pocket: it is sent in off the 1 for the
+    // rack, meant for that corner, not a safety that happens to drop it.
+    const int corner = 2;
+    Match m = layOut(rulesNineBall, {{0, 0.3f, -0.1f}, {1, 0.9f, 0.35f}, {9, 0.979f, 0.411f}});
+    const Decision d = plan(m, 5, 0.0f, 6);
+    EXPECT_EQ(d.target, 1);
+    EXPECT_EQ(d.pocket, corner);
+    Verdict v;
+    ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
+    EXPECT_FALSE(v.foul) << v.text;
+    EXPECT_EQ(v.rackWinner, 0) << v.text;
+}
