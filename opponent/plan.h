@@ -11,7 +11,7 @@ constexpr float degrees = 3.14159265f / 180.0f;
 // rack won, a foul's price and the opponent's chance left behind.
 constexpr float wonValue = 3.0f;
 constexpr float foulValue = -1.5f;
-constexpr float positionWeight = 0.5f;
+constexpr float positionWeight = 0.8f;
 constexpr float leaveWeight = 0.6f;
 constexpr int maxPotPairs = 8;
 constexpr int sampledCandidates = 10;

@@ -69,6 +69,7 @@ double percentile(std::vector<double> v, double share)
 
 struct Tally {
     int runOuts = 0, shots = 0, made = 0, fouls = 0;
+    int safeties = 0;  // strokes played to hit, not to pot
     int breaks = 0, breakPoints = 0, highBreak = 0;  // snooker: visits that scored
     std::vector<double> decisionMs;
 };
@@ -81,6 +82,7 @@ int timedTurn(World* w, World* lastStart, Match* m, AiRandom* random, Tally* t, 
     const auto start = std::chrono::steady_clock::now();
     const PlanRequest request{w, m, &table, c.benchLevel, c.noiseScale, nextRandom(random)};
     planTurn(&request, &d);
+    t->safeties += d.pocket < 0 && !answerEndsDecision(d.answer) ? 1 : 0;
     t->decisionMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     const Stroke played = noisyStroke(d.stroke, levelNoise(c.benchLevel, c.noiseScale), random);
@@ -194,10 +196,10 @@ int runComputerBench()
         }
     }
     std::printf("{\"game\": \"%s\", \"level\": %d, \"noise\": %g, \"seed\": %llu, \"layouts\": %d, "
-                "\"runOuts\": %d, \"shots\": %d, \"made\": %d, \"fouls\": %d, ",
+                "\"runOuts\": %d, \"shots\": %d, \"made\": %d, \"fouls\": %d, \"safeties\": %d, ",
                 rulesName(rules), c.benchLevel, static_cast<double>(c.noiseScale),
                 static_cast<unsigned long long>(c.seed), c.benchLayouts, t.runOuts, t.shots, t.made,
-                t.fouls);
+                t.fouls, t.safeties);
     if (rules == rulesSnooker) {
         std::printf("\"breaks\": %d, \"meanBreak\": %.2f, \"highBreak\": %d, ", t.breaks,
                     t.breaks ? static_cast<double>(t.breakPoints) / t.breaks : 0.0, t.highBreak);
