@@ -7,7 +7,7 @@ PKG_BUILD  ?= build-pkg
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: play test build deps bench soak screenshots clean package package-test web web-serve
+.PHONY: play test build deps bench soak ai-soak screenshots clean package package-test web web-serve
 
 deps:
 	@sh tools/install-deps.sh
@@ -36,6 +36,16 @@ soak: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS) --target baize_soak baize
 	./build-bench/tests/baize_soak build-bench/data $(SOAK_FRAMES)
+
+# The computer against itself, a thousand turns of each game judged by the
+# rules: illegal choices, fouls, and any ball lost, overlapping or not finite.
+AI_SOAK_TURNS ?= 1000
+ai-soak: deps
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target baize content
+	for game in 9 15 snooker; do \
+	    ./build-bench/baize --data build-bench/data --game $$game --ai-soak $(AI_SOAK_TURNS) || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench build-fuzz $(PKG_BUILD) $(WEB_BUILD)

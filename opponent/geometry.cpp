@@ -149,3 +149,27 @@ bool insideRails(const TableDef& t, float x, float z)
     const float margin = 1.05f * ballRadius;
     return std::fabs(x) <= halfX - margin && std::fabs(z) <= halfZ - margin;
 }
+
+float positionEase(const World& w, const Match& m, const TableDef& t)
+{
+    if (m.ballInHand != handNone) {
+        return 1.0f;
+    }
+    int targets[maxTargets];
+    const int n = legalTargets(m, w, targets);
+    float first = 0.0f, second = 0.0f;
+    Vec3 ghost;
+    for (int i = 0; i < n; i++) {
+        float ball = 0.0f;
+        for (int p = 0; p < pocketCount(t); p++) {
+            ball = std::fmax(ball, potEase(w, t, targets[i], p, &ghost));
+        }
+        if (ball > first) {
+            second = first;
+            first = ball;
+        } else if (ball > second) {
+            second = ball;
+        }
+    }
+    return first + secondShotShare * second;
+}

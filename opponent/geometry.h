@@ -18,6 +18,10 @@ int pocketCount(const TableDef& t);
 float potEase(const World& w, const TableDef& t, int k, int p, Vec3* ghost);
 // The easiest direct pot for the player to shoot in m: 1 with ball in hand.
 float bestEase(const World& w, const Match& m, const TableDef& t);
+// The position left for the player to shoot: the easiest pot, and a share
+// of the next easiest ball's, for a way on when the first is missed.
+constexpr float secondShotShare = 0.3f;
+float positionEase(const World& w, const Match& m, const TableDef& t);
 float headingDegrees(Vec3 from, Vec3 to);
 // Half the length and width between the cushions, taken from the corner
 // pockets (else the table's rectangle).

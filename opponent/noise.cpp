@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "opponent/levels.h"
 #include "opponent/opponent.h"
 
 StrokeNoise levelNoise(int level, float noiseScale)
@@ -7,11 +8,11 @@ StrokeNoise levelNoise(int level, float noiseScale)
     // Level 5 is the computational billiards tournaments' usual noise;
     // each level below widens it toward about 1 degree at level 1.
     static const StrokeNoise levels[maxAiLevel] = {
-        {1.0f, 0.25f, 0.003f, 1.0f, 0},
-        {0.7f, 0.2f, 0.002f, 0.7f, 3},
-        {0.45f, 0.14f, 0.0015f, 0.4f, 5},
+        {1.2f, 0.25f, 0.003f, 1.0f, 0},
+        {0.75f, 0.2f, 0.002f, 0.7f, 3},
+        {0.5f, 0.14f, 0.0015f, 0.4f, 5},
         {0.22f, 0.1f, 0.0009f, 0.2f, 6},
-        {0.125f, 0.075f, 0.0005f, 0.1f, 8},
+        {0.125f, 0.075f, 0.0005f, 0.1f, 12},
     };
     const int i = level < minAiLevel ? 0 : level > maxAiLevel ? maxAiLevel - 1 : level - 1;
     StrokeNoise n = levels[i];
@@ -54,4 +55,13 @@ Stroke noisyStroke(const Stroke& s, const StrokeNoise& n, AiRandom* r)
     out.height += tipShare * gaussian(r);
     out.elevation = std::fmax(0.0f, out.elevation + n.elevation * gaussian(r));
     return out;
+}
+
+PlanBreadth levelBreadth(int level)
+{
+    static const PlanBreadth levels[maxAiLevel] = {
+        {2, 1, 1, 0.8f}, {4, 2, 2, 0.5f}, {6, 3, 3, 0.35f}, {8, 3, 3, 0.3f}, {8, 3, 3, 0.3f},
+    };
+    const int i = level < minAiLevel ? 0 : level > maxAiLevel ? maxAiLevel - 1 : level - 1;
+    return levels[i];
 }

@@ -55,7 +55,7 @@ struct Decision {
     int32_t pocket;       // the pocket meant, -1 a safety
     int32_t nominated;    // snooker: the colour named, -1 none
     int32_t calledPocket; // eight-ball: the 8's pocket, -1 none
-    int32_t pushOut;      // nine-ball: declared (the planner never pushes out)
+    int32_t pushOut;      // nine-ball: the stroke is a push out
     float chance;         // share of the sampled plays that kept the table
     float value;          // the score the choice won with
     int32_t candidates;   // strokes played while planning
@@ -79,14 +79,21 @@ void planTurn(const PlanRequest* request, Decision* out);
 struct ShotReport;
 void playStroke(World* w, const Stroke& s, ShotReport* report);
 
+// The answer hands the table over or racks again: no stroke follows it.
+int answerEndsDecision(int answer);
+
 // Carries out a decision on the world and the match, as the table would:
 // the choice answered, the cue ball placed, the stroke (as played, noise
 // and all) struck to rest, judged and the balls re-spotted. The verdict is
-// returned; 0, or -1 when the rules refused the answer or the placement.
+// returned; 0, 1 when the answer ended the decision (a re-break racks the
+// world; for a put back the caller restores the table as the last shot
+// began), or -1 when the rules refused the answer or the placement.
 int applyDecision(World* w, Match* m, const TableDef* t, const Decision& d, const Stroke& played,
                   Verdict* v);
 
 // One whole turn of the computer at `level`: planned, played with the
-// level's noise drawn from r, and applied. A rack won racks the next.
-void playComputerTurn(World* w, Match* m, const TableDef* t, int level, float noiseScale,
-                      AiRandom* r, Decision* d, Verdict* v);
+// level's noise drawn from r, and applied; *lastStart keeps the table as
+// the last stroke began, for a put back. A rack won racks the next.
+// applyDecision's result.
+int playComputerTurn(World* w, World* lastStart, Match* m, const TableDef* t, int level,
+                     float noiseScale, AiRandom* r, Decision* d, Verdict* v);

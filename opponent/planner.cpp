@@ -4,40 +4,13 @@
 #include <vector>
 
 #include "opponent/geometry.h"
+#include "opponent/plan.h"
 #include "opponent/opponent.h"
 #include "rules/placement.h"
 #include "rules/shot_report.h"
 #include "simulation/simulation.h"
 
 namespace {
-
-constexpr float degrees = 3.14159265f / 180.0f;
-// What an outcome is worth: the turn kept plus the next shot's ease, the
-// rack won, a foul's price and the opponent's chance left behind.
-constexpr float wonValue = 3.0f;
-constexpr float foulValue = -1.5f;
-constexpr float positionWeight = 0.5f;
-constexpr float leaveWeight = 0.6f;
-constexpr int maxPotPairs = 8;
-constexpr int sampledCandidates = 6;
-
-struct Planner {
-    const PlanRequest* request;
-    Match match;  // the open choice taken
-    int shooter;
-    StrokeNoise noise;
-    AiRandom random;
-    int played;
-};
-
-struct Candidate {
-    Stroke stroke;
-    int target;
-    int pocket;
-    float value;     // without noise
-    float expected;  // over the noise samples
-    float chance;
-};
 
 int colourNamed(const Planner& pl, int target)
 {
@@ -91,13 +64,13 @@ float outcome(Planner* pl, const World& from, const Stroke& s, int target, int p
         return foulValue;
     }
     respotBalls(&w, &v, m.rules, pl->request->table);
-    const float ease = bestEase(w, m, *pl->request->table);
     if (v.nextTurn == pl->shooter) {
         *kept = 1;
-        const float points = m.rules == rulesSnooker ? 0.03f * static_cast<float>(v.points) : 0.0f;
+        const float ease = positionEase(w, m, *pl->request->table);
+        const float points = m.rules == rulesSnooker ? 0.06f * static_cast<float>(v.points) : 0.0f;
         return 1.0f + positionWeight * ease + points;
     }
-    return -leaveWeight * ease;
+    return -leaveWeight * bestEase(w, m, *pl->request->table);
 }
 
 // The heading the target leaves its first contact with, or NAN when the cue
@@ -161,14 +134,16 @@ float wrapDegrees(float a)
 
 // Corrects the ghost-ball aim for throw and squirt: two trial strikes to
 // the first contact and a secant on the target's heading.
-void refineAim(const World& w, const TableDef& t, Stroke* s, int target, int pocket, float d1)
+}  // namespace
+
+void refineAim(const World& w, Vec3 goal, Stroke* s, int target, float d1)
 {
     Vec3 contact;
     const float h0 = objectHeading(w, *s, target, &contact);
     if (std::isnan(h0)) {
         return;
     }
-    const float want = headingDegrees(contact, Vec3{t.pockets[pocket].x, 0.0f, t.pockets[pocket].z});
+    const float want = headingDegrees(contact, goal);
     const float error0 = wrapDegrees(want - h0);
     if (std::fabs(error0) < 0.02f) {
         return;
@@ -184,6 +159,8 @@ void refineAim(const World& w, const TableDef& t, Stroke* s, int target, int poc
     const float fix = std::fmax(-3.0f, std::fmin(3.0f, error0 * slope));
     s->angle += fix;
 }
+
+namespace {
 
 void addPots(Planner* pl, const World& w, std::vector<Candidate>* out, int maxPairs)
 {
@@ -207,6 +184,7 @@ void addPots(Planner* pl, const World& w, std::vector<Candidate>* out, int maxPa
     }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const Pair& a, const Pair& b) { return a.ease > b.ease; });
+    maxPairs = std::min(maxPairs, pl->breadth.pairs);
     if (static_cast<int>(pairs.size()) > maxPairs) {
         pairs.resize(maxPairs);
     }
@@ -216,11 +194,16 @@ void addPots(Planner* pl, const World& w, std::vector<Candidate>* out, int maxPa
         const float d1 = std::hypot(pair.ghost.x - c.x, pair.ghost.z - c.z);
         const float d2 = std::hypot(t.pockets[pair.pocket].x - o.x, t.pockets[pair.pocket].z - o.z);
         const float base = std::fmin(5.0f, 1.0f + 0.9f * (d1 + d2));
-        for (float speed : {0.7f * base, base, 1.5f * base}) {
-            for (float height : {-0.45f, 0.0f, 0.4f}) {
+        const float speeds[3] = {base, 1.5f * base, 0.7f * base};
+        const float heights[3] = {0.0f, -0.45f, 0.4f};
+        for (int si = 0; si < pl->breadth.speeds; si++) {
+            const float speed = speeds[si];
+            for (int hi = 0; hi < pl->breadth.heights; hi++) {
+                const float height = heights[hi];
                 Candidate k{{speed, headingDegrees(c, pair.ghost), 0.0f, height, 0.0f},
                             pair.target, pair.pocket, 0.0f, 0.0f, 0.0f};
-                refineAim(w, t, &k.stroke, pair.target, pair.pocket, d1);
+                refineAim(w, Vec3{t.pockets[pair.pocket].x, 0.0f, t.pockets[pair.pocket].z}, &k.stroke,
+                          pair.target, d1);
                 out->push_back(k);
             }
         }
@@ -330,7 +313,8 @@ void score(Planner* pl, const World& w, std::vector<Candidate>* list)
                      [](const Candidate& a, const Candidate& b) { return a.expected > b.expected; });
 }
 
-// The best stroke from the world as it lies.
+}  // namespace
+
 Candidate planStroke(Planner* pl, const World& w, int maxPairs)
 {
     std::vector<Candidate> list;
@@ -342,6 +326,10 @@ Candidate planStroke(Planner* pl, const World& w, int maxPairs)
     score(pl, w, &list);
     if (list.empty() || list.front().expected < 0.5f) {
         std::vector<Candidate> safeties;
+        if (pl->match.shotInRack > 0 || pl->match.rules == rulesSnooker) {
+            addBanks(pl, w, &safeties);
+            addCombinations(pl, w, &safeties);
+        }
         addSafeties(pl, w, &safeties);
         score(pl, w, &safeties);
         list.insert(list.end(), safeties.begin(), safeties.end());
@@ -355,6 +343,8 @@ Candidate planStroke(Planner* pl, const World& w, int maxPairs)
     }
     return list.front();
 }
+
+namespace {
 
 struct Spot {
     float x, z, ease;
@@ -378,7 +368,7 @@ std::vector<Spot> handSpots(Planner* pl, const World& w)
                 continue;
             }
             for (float turn : {0.0f, -18.0f, 18.0f}) {
-                for (float back : {0.3f, 0.55f}) {
+                for (float back : {pl->breadth.handBack, pl->breadth.handBack + 0.25f}) {
                     const float a = std::atan2(pz, px) + turn * degrees;
                     const Vec3 g{o.x - px / d2 * 2.0f * ballRadius, o.y, o.z - pz / d2 * 2.0f * ballRadius};
                     World trial = w;
@@ -425,6 +415,40 @@ bool anyHandSpot(Planner* pl, const World& w, Spot* out)
 
 }  // namespace
 
+Candidate planShot(Planner* pl, const World& w, Decision* out)
+{
+    const PlanRequest* request = pl->request;
+    const char* why = nullptr;
+    // The break is played from where the rack put the cue ball.
+    const bool breakFromRack = pl->match.shotInRack == 0 && onTable(w, 0);
+    if (pl->match.ballInHand == handNone || breakFromRack) {
+        return planStroke(pl, w, maxPotPairs);
+    }
+    std::vector<Spot> spots = handSpots(pl, w);
+    if (spots.size() > 4) {
+        spots.resize(4);
+    }
+    Spot fallback;
+    if (spots.empty() && anyHandSpot(pl, w, &fallback)) {
+        spots.push_back(fallback);
+    }
+    Candidate best{};
+    bool have = false;
+    for (const Spot& s : spots) {
+        World trial = w;
+        placeCueBall(&trial, pl->match.ballInHand, request->table, s.x, s.z, &why);
+        const Candidate k = planStroke(pl, trial, 3);
+        if (!have || k.expected > best.expected) {
+            have = true;
+            best = k;
+            out->placeCue = 1;
+            out->cueX = s.x;
+            out->cueZ = s.z;
+        }
+    }
+    return have ? best : planStroke(pl, w, maxPotPairs);
+}
+
 void planTurn(const PlanRequest* request, Decision* out)
 {
     std::memset(out, 0, sizeof *out);
@@ -434,45 +458,25 @@ void planTurn(const PlanRequest* request, Decision* out)
     out->nominated = -1;
     out->calledPocket = -1;
     Planner pl{request, *request->match, request->match->turn,
-               levelNoise(request->level, request->noiseScale), {request->seed}, 0};
+               levelNoise(request->level, request->noiseScale), {request->seed}, 0,
+               levelBreadth(request->level)};
     const char* why = nullptr;
-    if (pl.match.choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack | choicePutBack)) {
-        if (chooseOption(&pl.match, optionPlay, &why) == 0) {
-            out->answer = optionPlay;
-        }
-    }
+    // Planned as if the table were taken; the other answers are weighed
+    // against what that is worth.
+    const bool open = chooseOption(&pl.match, optionPlay, &why) == 0;
     World w = *request->world;
     w.physics = physicsFull;
-    Candidate best{};
-    // The break is played from where the rack put the cue ball.
-    const bool breakFromRack = pl.match.shotInRack == 0 && onTable(w, 0);
-    if (pl.match.ballInHand != handNone && !breakFromRack) {
-        std::vector<Spot> spots = handSpots(&pl, w);
-        if (spots.size() > 4) {
-            spots.resize(4);
+    Candidate best = planShot(&pl, w, out);
+    if (open) {
+        out->answer = weighChoice(&pl, *request->match, w, best.expected);
+        if (out->answer != optionPlay) {
+            out->placeCue = 0;
+            out->candidates = pl.played;
+            return;
         }
-        Spot fallback;
-        if (spots.empty() && anyHandSpot(&pl, w, &fallback)) {
-            spots.push_back(fallback);
-        }
-        bool have = false;
-        for (const Spot& s : spots) {
-            World trial = w;
-            placeCueBall(&trial, pl.match.ballInHand, request->table, s.x, s.z, &why);
-            const Candidate k = planStroke(&pl, trial, 3);
-            if (!have || k.expected > best.expected) {
-                have = true;
-                best = k;
-                out->placeCue = 1;
-                out->cueX = s.x;
-                out->cueZ = s.z;
-            }
-        }
-        if (!have) {
-            best = planStroke(&pl, w, maxPotPairs);
-        }
-    } else {
-        best = planStroke(&pl, w, maxPotPairs);
+    }
+    if (!out->placeCue && pushOutAllowed(&pl.match)) {
+        weighPushOut(&pl, w, &best, out);
     }
     out->stroke = best.stroke;
     out->target = best.target;

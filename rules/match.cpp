@@ -230,6 +230,16 @@ void judgeShot(Match* m, const ShotReport* r, Verdict* v)
     if (v->foul) {
         m->stats.fouls[shooter]++;
     }
+    if (m->rules != rulesSnooker) {
+        // A pool break: the balls one visit pots.
+        m->currentBreak = v->foul ? 0 : m->currentBreak + objectPotCount(r);
+        if (m->currentBreak > m->stats.highestBreak[shooter]) {
+            m->stats.highestBreak[shooter] = m->currentBreak;
+        }
+        if (v->nextTurn != shooter) {
+            m->currentBreak = 0;
+        }
+    }
     if (v->nextTurn != shooter || v->foul) {
         m->runFromBreak = m->runFromBreak && shooter == m->breaker && v->rackWinner == shooter;
     }

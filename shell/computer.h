@@ -7,6 +7,7 @@
 struct ComputerSetup {
     int32_t level[2];  // 0 for a human seat, else the computer's level
     int32_t benchLayouts;  // --ai-bench N
+    int32_t soakTurns;     // --ai-soak N
     int32_t benchLevel;    // --ai-level L
     float noiseScale;      // --ai-noise X (1: the level's own)
     uint64_t seed;         // --seed N
@@ -23,6 +24,11 @@ int parseComputerOption(const char* arg, const char* value);
 // --ai-bench: seeded layouts of the chosen game played by the planner,
 // one JSON line on stdout. 0, or -1 when the game has no rules.
 int runComputerBench();
+
+// --ai-soak: N turns of seeded matches of computers, each turn judged by
+// the rules and the table checked; one JSON line of counts on stdout. 0,
+// or -1 when the rules refused a choice or the table went wrong.
+int runComputerSoak();
 
 // In a match, the seat whose turn it is and is the computer's: it plans on
 // a worker thread from the table at rest, then lines up and strikes.

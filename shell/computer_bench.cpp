@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int maxShotsPerLayout = 60;
+constexpr int maxShotsPerFrame = 300;
 
 float uniform(AiRandom* r)
 {
@@ -66,6 +67,115 @@ double percentile(std::vector<double> v, double share)
     return v[i];
 }
 
+struct Tally {
+    int runOuts = 0, shots = 0, made = 0, fouls = 0;
+    int safeties = 0;  // strokes played to hit, not to pot
+    int breaks = 0, breakPoints = 0, highBreak = 0;  // snooker: visits that scored
+    std::vector<double> decisionMs;
+};
+
+// One decision timed, played with the level's noise and judged.
+int timedTurn(World* w, World* lastStart, Match* m, AiRandom* random, Tally* t, Verdict* v)
+{
+    const ComputerSetup& c = computerSetup;
+    Decision d;
+    const auto start = std::chrono::steady_clock::now();
+    const PlanRequest request{w, m, &table, c.benchLevel, c.noiseScale, nextRandom(random)};
+    planTurn(&request, &d);
+    t->safeties += d.pocket < 0 && !answerEndsDecision(d.answer) ? 1 : 0;
+    t->decisionMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const Stroke played = noisyStroke(d.stroke, levelNoise(c.benchLevel, c.noiseScale), random);
+    const World shotStart = *w;
+    const int applied = applyDecision(w, m, &table, d, played, v);
+    if (applied == 1 && d.answer == optionPutBack) {
+        *w = *lastStart;
+    } else if (applied == 0) {
+        *lastStart = shotStart;
+    }
+    return applied;
+}
+
+// Pool: from ball in hand on a scattered table, shots until the first miss.
+void poolLayout(int rules, AiRandom* random, Tally* t)
+{
+    World w = world;
+    Match m;
+    startMatch(&m, rules, "A", "B", 1);
+    rackForMatch(&w, &table);
+    w.physics = physicsFull;
+    scatter(&w, &m, random);
+    m.shotInRack = 1;
+    m.choices = 0;
+    m.ballInHand = handAnywhere;
+    for (int turn = 0; turn < maxShotsPerLayout; turn++) {
+        Verdict v;
+        World lastStart = w;
+        if (timedTurn(&w, &lastStart, &m, random, t, &v) != 0) {
+            t->fouls++;
+            break;
+        }
+        t->shots++;
+        if (v.foul) {
+            t->fouls++;
+            break;
+        }
+        if (v.rackWinner == 0) {
+            t->made++;
+            t->runOuts++;
+            break;
+        }
+        if (v.nextTurn != 0) {
+            break;
+        }
+        t->made++;
+    }
+}
+
+// Snooker: a frame from the opening position, both seats the computer; each
+// visit's points make a break.
+void snookerFrame(Tally* t, AiRandom* random)
+{
+    World w = world;
+    Match m;
+    startMatch(&m, rulesSnooker, "A", "B", 1);
+    rackForMatch(&w, &table);
+    w.physics = physicsFull;
+    World lastStart = w;
+    int visit = 0;
+    for (int turn = 0; turn < maxShotsPerFrame && !m.rackOver; turn++) {
+        const int shooter = m.turn;
+        const int before = m.scores[shooter];
+        Verdict v;
+        const int applied = timedTurn(&w, &lastStart, &m, random, t, &v);
+        if (applied == 1) {
+            continue;  // an answer, no stroke
+        }
+        if (applied != 0) {
+            t->fouls++;
+            break;
+        }
+        t->shots++;
+        t->fouls += v.foul ? 1 : 0;
+        if (!v.foul) {
+            visit += m.scores[shooter] - before;
+        }
+        const bool kept = !v.foul && v.nextTurn == shooter && !m.rackOver;
+        t->made += kept || (!v.foul && m.rackOver && v.rackWinner == shooter) ? 1 : 0;
+        if (!kept) {
+            if (visit > 0) {
+                t->breaks++;
+                t->breakPoints += visit;
+                t->highBreak = std::max(t->highBreak, visit);
+            }
+            visit = 0;
+        }
+    }
+    if (m.rackOver) {
+        t->runOuts++;  // frames finished
+    }
+}
+
 }  // namespace
 
 int runComputerBench()
@@ -77,83 +187,26 @@ int runComputerBench()
     }
     const ComputerSetup& c = computerSetup;
     AiRandom random{c.seed * 7919u + 17u};
-    int runOuts = 0, shots = 0, made = 0, fouls = 0, points = 0;
-    std::vector<double> decisionMs;
+    Tally t;
     for (int layout = 0; layout < c.benchLayouts; layout++) {
-        World w = world;
-        Match m;
-        startMatch(&m, rules, "A", "B", 1);
-        rackForMatch(&w, &table);
-        w.physics = physicsFull;
         if (rules == rulesSnooker) {
-            // The reds spread as after an opening, the colours on their spots.
-            for (int k = 1; k < ballCount; k++) {
-                if (!snookerIsRed(k)) {
-                    w.balls[k].inPlay = 0;
-                }
-            }
-            scatter(&w, &m, &random);
-            for (int k = 1; k < ballCount; k++) {
-                if (!snookerIsRed(k)) {
-                    w.balls[k].inPlay = 1;
-                    m.onTable |= 1u << k;
-                }
-            }
-            World spotted = world;
-            rackForMatch(&spotted, &table);
-            for (int k = 1; k < ballCount; k++) {
-                if (!snookerIsRed(k)) {
-                    w.balls[k].position = spotted.balls[k].position;
-                }
-            }
+            snookerFrame(&t, &random);
         } else {
-            scatter(&w, &m, &random);
-        }
-        m.shotInRack = 1;
-        m.choices = 0;
-        m.ballInHand = rules == rulesSnooker ? handInD : handAnywhere;
-        for (int turn = 0; turn < maxShotsPerLayout; turn++) {
-            Decision d;
-            Verdict v;
-            const int before = m.scores[0];
-            const auto start = std::chrono::steady_clock::now();
-            const PlanRequest request{&w, &m, &table, c.benchLevel, c.noiseScale, nextRandom(&random)};
-            planTurn(&request, &d);
-            decisionMs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-            const Stroke played = noisyStroke(d.stroke, levelNoise(c.benchLevel, c.noiseScale), &random);
-            if (applyDecision(&w, &m, &table, d, played, &v) != 0) {
-                fouls++;
-                break;
-            }
-            shots++;
-            points += rules == rulesSnooker && !v.foul ? m.scores[0] - before : 0;
-            if (v.foul) {
-                fouls++;
-                break;
-            }
-            if (v.rackWinner == 0 || (rules == rulesSnooker && m.onTable == 0)) {
-                made++;
-                runOuts++;
-                break;
-            }
-            if (v.nextTurn != 0) {
-                break;
-            }
-            made++;
+            poolLayout(rules, &random, &t);
         }
     }
     std::printf("{\"game\": \"%s\", \"level\": %d, \"noise\": %g, \"seed\": %llu, \"layouts\": %d, "
-                "\"runOuts\": %d, \"shots\": %d, \"made\": %d, \"fouls\": %d, ",
+                "\"runOuts\": %d, \"shots\": %d, \"made\": %d, \"fouls\": %d, \"safeties\": %d, ",
                 rulesName(rules), c.benchLevel, static_cast<double>(c.noiseScale),
-                static_cast<unsigned long long>(c.seed), c.benchLayouts, runOuts, shots, made, fouls);
+                static_cast<unsigned long long>(c.seed), c.benchLayouts, t.runOuts, t.shots, t.made,
+                t.fouls, t.safeties);
     if (rules == rulesSnooker) {
-        std::printf("\"meanBreak\": %.2f, ", static_cast<double>(points) / c.benchLayouts);
+        std::printf("\"breaks\": %d, \"meanBreak\": %.2f, \"highBreak\": %d, ", t.breaks,
+                    t.breaks ? static_cast<double>(t.breakPoints) / t.breaks : 0.0, t.highBreak);
     }
     std::printf("\"decisionMs\": {\"median\": %.1f, \"p95\": %.1f, \"max\": %.1f}}\n",
-                percentile(decisionMs, 0.5), percentile(decisionMs, 0.95),
-                percentile(decisionMs, 1.0));
+                percentile(t.decisionMs, 0.5), percentile(t.decisionMs, 0.95),
+                percentile(t.decisionMs, 1.0));
     std::fflush(stdout);
     return 0;
 }

@@ -32,6 +32,14 @@ int parseComputerOption(const char* arg, const char* value)
         computerSetup.benchLayouts = static_cast<int32_t>(n);
         return 1;
     }
+    if (!std::strcmp(arg, "--ai-soak")) {
+        const long n = value ? std::strtol(value, &end, 10) : -1;
+        if (!value || *end != '\0' || n < 1 || n > 1000000) {
+            return bad(arg, "a count of turns from 1 to 1000000", value);
+        }
+        computerSetup.soakTurns = static_cast<int32_t>(n);
+        return 1;
+    }
     if (!std::strcmp(arg, "--ai-level")) {
         const long n = value ? std::strtol(value, &end, 10) : -1;
         if (!value || *end != '\0' || n < minAiLevel || n > maxAiLevel) {

@@ -743,6 +743,7 @@ void writeMatchState(FILE* f)
     } else {
         std::fputs("null", f);
     }
+    writeMatchStats(f, m);
     std::fputs("}", f);
 }
 
@@ -762,11 +763,20 @@ int takeComputerDecision(const Decision& d)
     if (d.answer >= 0 && chooseOption(&match, d.answer, &why) != 0) {
         return 0;
     }
+    if (answerEndsDecision(d.answer)) {
+        if (d.answer == optionPutBack) {
+            world = shotStart;
+        }
+        if (match.shotInRack == 0) {
+            rackMatch();
+        }
+        return 0;  // the turn is the other seat's, or a new rack's
+    }
     if (d.placeCue && placeCueBall(&world, match.ballInHand, &table, d.cueX, d.cueZ, &why) != 0) {
         return 0;
     }
     nominated = d.nominated;
     calledPocket = d.calledPocket;
-    pushOutDeclared = 0;
+    pushOutDeclared = d.pushOut && pushOutAllowed(&match);
     return 1;
 }

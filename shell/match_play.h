@@ -56,6 +56,9 @@ void fillMatchPanels();
 extern float rackPanelSeconds;
 // The "match" member of the state file (with its leading comma), or nothing.
 void writeMatchState(FILE* f);
+// Its "stats" member, per player (with the leading comma).
+struct Match;
+void writeMatchStats(FILE* f, const Match& m);
 
 // The world as the running shot began, else as it is now.
 const World& matchWorldToKeep();

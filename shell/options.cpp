@@ -39,6 +39,7 @@ static const char* const helpText =
     "  --race N               racks or frames to win a match (default 3)\n"
     "  --ai-bench N           play N seeded layouts with the computer, print JSON\n"
     "  --ai-level L           the computer's level for --ai-bench, 1 to 5\n"
+    "  --ai-soak N            N turns of computer matches, checked; print JSON\n"
     "  --ai-noise X           scale of the computer's stroke noise (0: none)\n"
     "  --seed N               seed of the computer's planning and noise\n"
     "  --load FILE            start from a state file written by --state: the\n"
@@ -304,7 +305,7 @@ int parseOptions(int argc, char** argv, Options* out)
                 return parseExitError;
             }
             i += used;
-            if (computerSetup.benchLayouts) {
+            if (computerSetup.benchLayouts || computerSetup.soakTurns) {
                 out->headless = 1;
                 out->skipDialog = 1;
             }

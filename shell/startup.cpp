@@ -388,6 +388,8 @@ int runGame()
         }
         if (computerSetup.benchLayouts) {
             ok = ok && runComputerBench() == 0;
+        } else if (computerSetup.soakTurns) {
+            ok = ok && runComputerSoak() == 0;
         } else {
             ok = ok && (options.bench ? runBench() == 0 : runLoops());
         }

@@ -288,6 +288,20 @@ bool readMatch(Check* c, const JsonValue& j, const World& w, Match* m)
     } else if (!last || last->kind != JsonValue::jsonNull) {
         return wrong(c, "match.last");
     }
+    // Files from before the statistics were kept have none.
+    if (const JsonValue* stats = jsonMember(j, "stats")) {
+        MatchStats& s = m->stats;
+        const int most = 1 << 30;
+        if (!readIntPair(c, jsonMember(*stats, "shots"), "match.stats.shots", 0, most, s.shots) ||
+            !readIntPair(c, jsonMember(*stats, "pots"), "match.stats.pots", 0, most, s.pots) ||
+            !readIntPair(c, jsonMember(*stats, "fouls"), "match.stats.fouls", 0, most, s.fouls) ||
+            !readIntPair(c, jsonMember(*stats, "breakAndRuns"), "match.stats.breakAndRuns", 0, 99,
+                         s.breakAndRuns) ||
+            !readIntPair(c, jsonMember(*stats, "highestBreak"), "match.stats.highestBreak", 0, 1000,
+                         s.highestBreak)) {
+            return false;
+        }
+    }
     m->raceTo = race;
     m->turn = turn;
     m->breaker = breaker;

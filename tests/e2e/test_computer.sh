@@ -15,6 +15,10 @@ m = a["match"]
 assert m["players"] == ["Computer (5)", "Computer (4)"], m
 assert m["winner"] in (0, 1) and m["racksWon"][m["winner"]] == 1, m
 assert a["balls"] == b["balls"] and a["match"] == b["match"], "the same seed played differently"
+s, w = m["stats"], m["winner"]
+assert s["shots"][m["breaker"]] >= 1 and sum(s["pots"]) >= 1, s
+assert all(s["fouls"][p] <= s["shots"][p] for p in (0, 1)), s
+assert s["breakAndRuns"][1 - w] == 0 and s["breakAndRuns"][w] <= 1, s
 PY
 # A recording of it names the seed and replays to the same end.
 run --game 9 --players computer:5,computer:4 --race 1 --seed 5 --record "$WORK/c.rec" \

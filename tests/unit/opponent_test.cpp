@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "full_fixture.h"
 #include "opponent/opponent.h"
@@ -19,7 +20,7 @@ struct Layout {
     float x, z;
 };
 
-Match layOut(int rules, std::initializer_list<Layout> balls)
+Match layOut(int rules, const std::vector<Layout>& balls)
 {
     clearBalls();
     Match m;
@@ -178,13 +179,74 @@ TEST_F(Opponent, ASeededComputerMatchEndsWithAWinner)
     Match m = layOut(rulesNineBall, {{0, 0.0f, 0.0f}, {1, 0.6f, 0.3f}, {2, -0.7f, -0.2f},
                                      {9, 0.3f, -0.4f}});
     AiRandom random{2024};
+    World lastStart = world;
     int turns = 0;
     for (; turns < 60 && m.winner < 0; turns++) {
         const int shooter = m.turn;
         Decision d;
         Verdict v;
-        playComputerTurn(&world, &m, &table, shooter == 0 ? 3 : 1, 1.0f, &random, &d, &v);
+        ASSERT_GE(playComputerTurn(&world, &lastStart, &m, &table, shooter == 0 ? 3 : 1, 1.0f, &random,
+                                   &d, &v),
+                  0);
         ASSERT_EQ(v.shooter, shooter);
     }
     EXPECT_GE(m.winner, 0) << "no winner after " << turns << " turns";
+}
+
+TEST_F(Opponent, AnswersAChoiceByWhatTheTableOffers)
+{
+    // An easy 1 is taken; a 1 walled in by other balls is handed back, or
+    // pushed away from when the push out is open.
+    const std::vector<Layout> easy = {{0, 0.4f, 0.1f}, {1, 0.9f, 0.4f}, {9, -0.8f, -0.5f}};
+    const std::vector<Layout> walled = {{0, 0.3f, 0.0f},    {1, -1.15f, 0.0f},  {2, -1.03f, 0.0f},
+                                        {3, -1.15f, 0.12f}, {4, -1.15f, -0.12f}, {5, -1.05f, 0.1f},
+                                        {6, -1.05f, -0.1f}, {9, 0.9f, 0.4f}};
+    struct Case {
+        const char* name;
+        int rules;
+        int choices;
+        const std::vector<Layout>* balls;
+        int answer;
+        int pushOut;
+    };
+    const Case cases[] = {
+        {"after a push, an easy 1", rulesNineBall, choiceAfterPush, &easy, optionPlay, 0},
+        {"after a push, the 1 walled in", rulesNineBall, choiceAfterPush, &walled, optionPassBack, 0},
+        {"push out open, an easy 1", rulesNineBall, choicePushOut, &easy, -1, 0},
+        {"push out open, the 1 walled in", rulesNineBall, choicePushOut, &walled, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match m = layOut(c.rules, *c.balls);
+        m.choices = c.choices;
+        const Decision d = plan(m, 5, 0.0f, 5);
+        EXPECT_EQ(d.answer, c.answer);
+        EXPECT_EQ(d.pushOut, c.pushOut);
+        Verdict v;
+        const int applied = applyDecision(&world, &m, &table, d, d.stroke, &v);
+        ASSERT_GE(applied, 0);
+        EXPECT_EQ(applied, answerEndsDecision(d.answer)) << "a stroke follows only taking the table";
+        if (applied == 0) {
+            EXPECT_FALSE(v.foul) << v.text;
+        }
+        if (d.pushOut) {
+            EXPECT_EQ(v.nextTurn, 1);
+            EXPECT_EQ(m.choices & choiceAfterPush, choiceAfterPush) << v.text;
+        }
+    }
+}
+
+TEST_F(Opponent, PlaysACombinationWhenNoDirectPotIsOn)
+{
+    // The 9 blocks the 1's only pocket: it is sent in off the 1 for the
+    // rack, meant for that corner, not a safety that happens to drop it.
+    const int corner = 2;
+    Match m = layOut(rulesNineBall, {{0, 0.3f, -0.1f}, {1, 0.9f, 0.35f}, {9, 0.979f, 0.411f}});
+    const Decision d = plan(m, 5, 0.0f, 6);
+    EXPECT_EQ(d.target, 1);
+    EXPECT_EQ(d.pocket, corner);
+    Verdict v;
+    ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
+    EXPECT_FALSE(v.foul) << v.text;
+    EXPECT_EQ(v.rackWinner, 0) << v.text;
 }

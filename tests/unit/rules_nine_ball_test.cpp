@@ -165,3 +165,18 @@ TEST(NineBallRules, TheRaceDecidesTheMatchAndTheBreakAlternates)
     EXPECT_EQ(m.racksWon[0], 2);
     EXPECT_EQ(m.stats.breakAndRuns[0], 1);
 }
+
+TEST(NineBallRules, TheHighestBreakIsTheMostBallsOneVisitPots)
+{
+    Match m;
+    startMatch(&m, rulesNineBall, "Ann", "Bob", 3);
+    play(&m, {1, {2, 3}, 1, 4});  // two on the break
+    play(&m, {1, {1}});
+    play(&m, {4, {}, 1});  // a miss: Bob comes in
+    play(&m, {4, {4}});
+    play(&m, {5, {}, 0});  // a foul ends his visit
+    play(&m, {5, {5}});
+    EXPECT_EQ(m.stats.highestBreak[0], 3);
+    EXPECT_EQ(m.stats.highestBreak[1], 1);
+    EXPECT_EQ(m.currentBreak, 1) << "Ann's visit goes on";
+}
