@@ -39,6 +39,10 @@ enum MatchKey {
 static ShotReport shot;
 static int32_t shotRunning = 0;
 static World shotStart;         // the world as the running (or last) shot began
+// Kept apart from shotStart, which follows the table while it rests: a put
+// back after a miss must find the table as that shot began.
+static World putBackWorld;
+static int32_t putBackReady = 0;  // 0 after a load: the table before the miss is not known
 static int32_t pushOutDeclared = 0;
 static int32_t nominated = -1;  // snooker: the colour named, -1 none yet
 static int32_t calledPocket = -1;
@@ -304,6 +308,8 @@ static void beginShot()
     if (match.choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack)) {
         chooseOption(&match, optionPlay, &why);
     }
+    putBackWorld = shotStart;
+    putBackReady = 1;
     beginShotReport(&shot, &shotStart);
     shot.pushOut = pushOutDeclared && pushOutAllowed(&match);
     if (match.rules == rulesSnooker) {
@@ -367,12 +373,16 @@ void matchAfterStep(const StepEvents* events)
 static void answer(int option)
 {
     const char* why = nullptr;
+    if (option == optionPutBack && !putBackReady && (match.choices & choicePutBack)) {
+        note("The table before the miss was not kept with the saved match: play on or pass back.");
+        return;
+    }
     if (chooseOption(&match, option, &why) != 0) {
         note(why);
         return;
     }
     if (option == optionPutBack) {
-        world = shotStart;
+        world = putBackWorld;
     }
     if (match.shotInRack == 0) {
         rackMatch();  // a re-break
@@ -752,6 +762,11 @@ const World& matchWorldToKeep()
     return shotRunning ? shotStart : world;
 }
 
+void forgetPutBack()
+{
+    putBackReady = 0;
+}
+
 int matchShotRunning()
 {
     return shotRunning;
@@ -760,12 +775,16 @@ int matchShotRunning()
 int takeComputerDecision(const Decision& d)
 {
     const char* why = nullptr;
+    if (d.answer == optionPutBack && !putBackReady) {
+        chooseOption(&match, optionPlay, &why);  // nothing to put back: play on
+        return 0;
+    }
     if (d.answer >= 0 && chooseOption(&match, d.answer, &why) != 0) {
         return 0;
     }
     if (answerEndsDecision(d.answer)) {
         if (d.answer == optionPutBack) {
-            world = shotStart;
+            world = putBackWorld;
         }
         if (match.shotInRack == 0) {
             rackMatch();

@@ -64,6 +64,8 @@ void writeMatchStats(FILE* f, const Match& m);
 const World& matchWorldToKeep();
 // 1 from a match shot's strike until its verdict.
 int matchShotRunning();
+// A loaded table: the one before the last miss is not known, so no put back.
+void forgetPutBack();
 // The computer's answer, cue ball in hand and calls for its next shot; 0
 // when the rules refuse one of them.
 struct Decision;

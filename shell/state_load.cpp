@@ -380,6 +380,7 @@ void applyLoadedState(const LoadedState* s)
         loadTableFiles();
     }
     world = s->world;
+    forgetPutBack();
     matchOn = s->hasMatch;
     if (matchOn) {
         match = s->match;
