@@ -33,26 +33,38 @@ var Module = (function () {
 
   var gameNames = { 1007: '9', 1008: '15', 1010: 'snooker' };
 
-  // values: screen, game, table, aim preview, look. Play or Instructions.
-  function runDialog(title, values) {
+  // values: screen, game, table, aim preview, look, match, race, the two
+  // seats (0 a person, 1..5 the computer's level); names: the people's.
+  // Play or Instructions.
+  function runDialog(title, values, names) {
     form.elements.game.value = String(values[1]);
     form.elements.table.value = String(values[2]);
     form.elements.aim.checked = values[3] !== 0;
     form.elements.look.value = String(values[4]);
+    form.elements.match.value = String(values[5] ? 1 : 0);
+    form.elements.race.value = String(values[6] >= 1 && values[6] <= 99 ? values[6] : 3);
+    form.elements.seat0.value = String(values[7]);
+    form.elements.seat1.value = String(values[8]);
+    form.elements.name0.value = names[0];
+    form.elements.name1.value = names[1];
     show(document.getElementById('loading'), false);
     show(form, true);
     form.querySelector('.default').focus();
     return new Promise(function (resolve) {
       function finish(outcome) {
+        var race = Math.round(Number(form.elements.race.value));
         var result = [values[0], Number(form.elements.game.value), Number(form.elements.table.value),
-                      form.elements.aim.checked ? 1 : 0, Number(form.elements.look.value)];
+                      form.elements.aim.checked ? 1 : 0, Number(form.elements.look.value),
+                      Number(form.elements.match.value), race >= 1 && race <= 99 ? race : 3,
+                      Number(form.elements.seat0.value), Number(form.elements.seat1.value)];
         if (outcome === 1) {
           show(form, false);
           playing.game = gameNames[result[1]];
           playing.table = String(result[2]);
           canvas.focus();
         }
-        resolve({ outcome: outcome, values: result });
+        resolve({ outcome: outcome, values: result,
+                  names: [form.elements.name0.value, form.elements.name1.value] });
       }
       form.onsubmit = function (e) { e.preventDefault(); finish(1); };
       form.querySelector('[value=instructions]').onclick = function () { finish(2); };

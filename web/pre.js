@@ -19,6 +19,16 @@
       started = true;
     }
   });
+  // ?players=human,computer:3&race=5: a match, as on the command line.
+  var players = params.get('players'), race = params.get('race');
+  if (players !== null && /^(human|computer:[1-5])(,(human|computer:[1-5]))?$/.test(players)) {
+    args.push('--players', players);
+    started = true;
+  }
+  if (race !== null && /^[1-9][0-9]?$/.test(race)) {
+    args.push('--race', race);
+    started = true;
+  }
   if (started) args.push('--windowed');
   Module.baizeArguments = args;
 

@@ -226,6 +226,24 @@ function compareStates(a, b) {
     check(replay.same && replay.worst <= 1e-4 && replayed.sounds.strike > 0,
           `the shared stroke replays as on the desktop (worst ${(replay.worst * 1000).toFixed(6)} mm)`);
 
+    // The settings form starts a match: a computer in the first seat takes
+    // its turn by itself, where practice would wait for the player.
+    await page.goto(base);
+    await page.waitForFunction(() => !document.getElementById('settings').hidden, null,
+                               { timeout: patience });
+    await page.selectOption('#settings select[name=match]', '1');
+    await page.selectOption('#settings select[name=seat0]', '1');
+    await page.fill('#settings input[name=name1]', 'Ann');
+    await page.click('#settings button[value=play]');
+    await waitFrames(page, 5);
+    const seated = await grab(page);
+    let acted = false;
+    for (const end = Date.now() + patience; !acted && Date.now() < end;) {
+      await waitFrames(page, 30);
+      acted = differingShare(seated, await grab(page)) > 0.05;
+    }
+    check(acted, 'a computer seated from the settings form takes its turn by itself');
+
     // A scripted break ends where the desktop build's does.
     await page.goto(`${base}?hook`);
     await page.waitForFunction(() => window.baizeHookReady === true, null, { timeout: patience });
