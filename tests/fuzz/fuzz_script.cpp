@@ -10,15 +10,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+static char path[] = "/tmp/baize-fuzz-script-XXXXXX";
+
+// The fuzzer ends its runs through exit(): the scratch file goes with it.
+static void removeScratchFile()
+{
+    unlink(path);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static char path[] = "/tmp/baize-fuzz-script-XXXXXX";
     static int fd = -1;
     if (fd < 0) {
         fd = mkstemp(path);
         if (fd < 0) {
             std::abort();
         }
+        std::atexit(removeScratchFile);
         setReportsQuiet(1);
     }
     FILE* file = std::fopen(path, "wb");

@@ -2,6 +2,7 @@
 // cushion, ball, cue and rack readers and to the text data check, as the
 // files of a scratch data directory. The check lists what it finds on
 // stderr; run with -close_fd_mask=2 to keep the fuzzer's output readable.
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,16 +26,29 @@ static const char* const fileNames[] = {
 };
 constexpr int fileCount = sizeof fileNames / sizeof fileNames[0];
 
+static char scratchDir[] = "/tmp/baize-fuzz-XXXXXX";
+
+static int removeEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return std::remove(path);
+}
+
+// The fuzzer ends its runs through exit(): the scratch files go with it.
+static void removeScratchDir()
+{
+    nftw(scratchDir, removeEntry, 8, FTW_DEPTH | FTW_PHYS);
+}
+
 static void enterScratchDir()
 {
     static int ready = 0;
     if (ready) {
         return;
     }
-    char dir[] = "/tmp/baize-fuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) {
+    if (!mkdtemp(scratchDir) || chdir(scratchDir) != 0) {
         std::abort();
     }
+    std::atexit(removeScratchDir);
     for (const char* sub : {"tables", "balls", "cues"}) {
         if (mkdir(sub, 0700) != 0) {
             std::abort();
