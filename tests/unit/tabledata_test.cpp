@@ -218,21 +218,14 @@ TEST_F(TableFiles, ShippedTablesLoad)
             // The snooker table's marks are where its cloth lines are drawn:
             // the snooker rack's places of the colours (yellow, green, brown,
             // blue, pink, black are its entries 21, 20, 19, 18, 17, 16).
-            float rack[22][2];
-            FILE* f = std::fopen("21game.txt", "r");
-            ASSERT_NE(f, nullptr);
-            int n = 0;
-            while (n < 22 && std::fscanf(f, " %f , %f", &rack[n][0], &rack[n][1]) == 2) {
-                n++;
-            }
-            std::fclose(f);
-            ASSERT_EQ(n, 22);
+            Rack rack;
+            ASSERT_EQ(readRack(21, &rack), 0);
             const int line[colourSpotCount] = {21, 20, 19, 18, 17, 16};
-            EXPECT_NEAR(a.baulkLineX, rack[19][0], 0.001f);
-            EXPECT_NEAR(a.dRadius, std::fabs(rack[20][1]), 0.001f);
+            EXPECT_NEAR(a.baulkLineX, rack.spots[19].x, 0.001f);
+            EXPECT_NEAR(a.dRadius, std::fabs(rack.spots[20].z), 0.001f);
             for (int c = 0; c < colourSpotCount; c++) {
-                EXPECT_NEAR(a.colourSpots[c].x, rack[line[c]][0], 0.001f) << "spot " << c;
-                EXPECT_NEAR(a.colourSpots[c].z, rack[line[c]][1], 0.001f) << "spot " << c;
+                EXPECT_NEAR(a.colourSpots[c].x, rack.spots[line[c]].x, 0.001f) << "spot " << c;
+                EXPECT_NEAR(a.colourSpots[c].z, rack.spots[line[c]].z, 0.001f) << "spot " << c;
             }
             continue;
         }
