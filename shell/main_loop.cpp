@@ -6,6 +6,7 @@
 #include "shell/assists.h"
 #include "shell/game_frame.h"
 #include "shell/keys.h"
+#include "shell/match_actions.h"
 #include "shell/match_play.h"
 #include "shell/match_save.h"
 #include "shell/mouse.h"
@@ -77,6 +78,7 @@ static void runFrame(int last)
     assistsBeforeFrame();
     fillResumeOffer();
     fillMatchOverlay();
+    fillOverlayActions();
     playFrame();
     assistsAfterFrame();
     frameCount++;
