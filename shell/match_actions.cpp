@@ -8,6 +8,7 @@
 #include "shell/assists.h"
 #include "shell/coach.h"
 #include "shell/match_play.h"
+#include "shell/pointer.h"
 #include "shell/replay.h"
 #include "tabledata/tables.h"
 
@@ -155,6 +156,35 @@ void fillOverlayActions()
 {
     OverlayActions& a = overlay.actions;
     a.count = listTableActions(a.list, overlayActionMax);
-    a.hovered = -1;
     layOut(&a);
+    updatePointer(&a);
+    if (a.pointerOut) {
+        std::snprintf(overlay.hint, sizeof overlay.hint, "Right-click: back to aiming");
+    } else if (a.count > 0 && matchOn) {
+        std::snprintf(overlay.hint, sizeof overlay.hint, "Right-click: buttons for these");
+    }
+}
+
+void writeActionsState(FILE* f)
+{
+    const OverlayActions& a = overlay.actions;
+    if (a.count <= 0) {
+        return;
+    }
+    // Labels are the game's own words: nothing in them needs escaping.
+    std::fputs(",\n  \"actions\": [", f);
+    for (int i = 0; i < a.count && i < overlayActionMax; i++) {
+        const OverlayAction& b = a.list[i];
+        std::fprintf(f, "%s\n    {\"label\": \"%s\", \"key\": %d, \"value\": %d, \"chosen\": %d, "
+                        "\"rect\": [%.6g, %.6g, %.6g, %.6g]",
+                     i ? "," : "", b.label, b.key, b.value, b.chosen, static_cast<double>(b.x0),
+                     static_cast<double>(b.y0), static_cast<double>(b.x1), static_cast<double>(b.y1));
+        float x = 0.0f, y = 0.0f;
+        if (actionTargetOnScreen(b, &x, &y)) {
+            // Where the pocket or ball it names was drawn.
+            std::fprintf(f, ", \"at\": [%.6g, %.6g]", static_cast<double>(x), static_cast<double>(y));
+        }
+        std::fputc('}', f);
+    }
+    std::fputs("\n  ]", f);
 }
