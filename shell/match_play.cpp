@@ -707,10 +707,10 @@ void fillMatchOverlay()
     const size_t used = std::strlen(line);
     if (m.choices & choiceCallPocket) {
         const int pocket = calledPocket >= 0 ? calledPocket : defaultEightPocket();
-        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K)",
+        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K or 1-6)",
                       pocketName(pocket));
     } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
-        std::snprintf(line + used, sizeof line - used, "; on: %s (N)",
+        std::snprintf(line + used, sizeof line - used, "; on: %s (N or 2-7)",
                       nominated >= 0 ? ballName(rulesSnooker, nominated) : "the colour aimed at");
     }
     std::snprintf(overlay.status, overlayTextLength, "%.*s", overlayTextLength - 1, line);

@@ -151,4 +151,38 @@ TEST_F(Pointer, LeavesWhenTheChoiceIsGone)
     EXPECT_EQ(overlay.actions.count, 0);
 }
 
+TEST_F(Pointer, ClickNearAPocketCallsTheEightThere)
+{
+    world.gameType = 15;
+    startMatch(&match, rulesEightBall, "Ann", "Bob", 3);
+    match.shotInRack = 9;
+    match.choices = choiceCallPocket;
+    match.ballInHand = handNone;
+    world.balls[1].inPlay = world.balls[9].inPlay = 0;
+    put(8, 0.3f, 0.2f);
+    runMainLoop(frameCount + 1);
+    ASSERT_EQ(overlay.actions.count, 6);
+    // A camera that draws a point at (0.5 + x / 4, 0.5 - y / 4), and only
+    // with z >= 0: the pockets at -z are behind it.
+    Mat4 half{};
+    half.m[0][0] = half.m[1][1] = 0.5f;
+    half.m[2][2] = half.m[3][3] = 1.0f;
+    Mat4 none{};
+    none.m[0][0] = none.m[1][1] = none.m[2][2] = none.m[3][3] = 1.0f;
+    viewMatrix = none;
+    projectionMatrix = half;
+    const float pocketY = 0.5f - 0.25f * cloth;
+    struct Click {
+        float x, y;
+        int key;
+    } clicks[] = {
+        {0.5f - 0.25f * halfX + 0.01f, pocketY + 0.01f, '1'},  // the first pocket
+        {0.5f, pocketY - 0.02f, '2'},                          // the side pocket
+        {0.5f, 0.95f, 0},                                      // the cloth, far from any
+    };
+    for (const Click& c : clicks) {
+        EXPECT_EQ(pointerClickKey(&overlay.actions, c.x, c.y), c.key) << c.x << ", " << c.y;
+    }
+}
+
 }  // namespace
