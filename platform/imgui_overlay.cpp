@@ -3,6 +3,7 @@
 // shows an overlay never touches it. No input reaches ImGui: the overlay is
 // a picture, the game keeps the keyboard and the mouse.
 #include "platform/gl_device.h"
+#include "platform/imgui_actions.h"
 #include "platform/imgui_coach.h"
 #include "platform/imgui_styled_overlay.h"
 #include "platform/imgui_tip_diagram.h"
@@ -148,6 +149,7 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     }
     imguiDrawTipDiagram(&overlay->tip, w, h);
     imguiDrawCoach(&overlay->coach, w, h);
+    imguiDrawActions(&overlay->actions, overlay->styled, w, h);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

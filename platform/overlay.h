@@ -5,6 +5,8 @@
 // the scene, before presenting.
 #pragma once
 
+#include <cstdint>
+
 #include "formats/image.h"
 
 constexpr int overlayTextLength = 128;
@@ -100,6 +102,27 @@ struct OverlayScore {
     char footer[64];    // race, break
 };
 
+// The calls and choices open to the player at the table, as buttons:
+// clicking one is pressing its key. Filled on every platform; the desktop
+// draws them while its pointer is out (right button).
+constexpr int overlayActionMax = 16;
+constexpr int overlayActionLabel = 40;
+
+struct OverlayAction {
+    char label[overlayActionLabel];
+    int32_t key;     // the game key it stands for, a VirtualKey code
+    int32_t value;   // the pocket (the 8's call) or ball (a colour named) it stands for; -1 none
+    int32_t chosen;  // 1: in force now (the pocket called, the colour named, a push out)
+    float x0, y0, x1, y1;  // its button, fractions of the window
+};
+
+struct OverlayActions {
+    int32_t count;
+    OverlayAction list[overlayActionMax];
+    int32_t pointerOut;  // 1: a pointer is shown to click them
+    int32_t hovered;     // the button under the pointer, -1 none
+};
+
 struct Overlay {
     // 1: the styled parts (proportional font, meter bar, tray, scoreboard,
     // compact help); 0: the plain text panels.
@@ -115,6 +138,7 @@ struct Overlay {
     OverlayPreview preview;
     OverlayTip tip;
     OverlayCoach coach;
+    OverlayActions actions;
 };
 
 // 1 when anything is to be drawn; with nothing the frame is left untouched.
@@ -122,5 +146,6 @@ inline int overlayHasContent(const Overlay* overlay)
 {
     return overlay->helpLineCount > 0 || overlay->tray.count > 0 || overlay->score.shown ||
            overlay->hint[0] || overlay->status[0] || overlay->meter.shown ||
-           overlay->preview.pathCount > 0 || overlay->tip.shown || overlay->coach.shown;
+           overlay->preview.pathCount > 0 || overlay->tip.shown || overlay->coach.shown ||
+           (overlay->actions.pointerOut && overlay->actions.count > 0);
 }

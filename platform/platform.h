@@ -25,8 +25,12 @@ enum PlatformEventType {
     platformEventActivate,  // value: 1 gained, 0 lost
     platformEventSize,      // value: 1 minimised or hidden, 0 restored or shown
     platformEventClose,     // the window is being closed
-    platformEventMouseButton,  // a mouse button was pressed
+    platformEventMouseButton,  // a mouse button was pressed: value the button, x, y
+    platformEventPointer,      // the pointer moved while the mouse is not relative: x, y
 };
+
+// Mouse buttons, in the value of platformEventMouseButton.
+enum MouseButton { mouseButtonLeft = 1, mouseButtonMiddle = 2, mouseButtonRight = 3 };
 
 struct PlatformEvent {
     int type;
@@ -34,6 +38,7 @@ struct PlatformEvent {
     int repeat;  // key-down from key repeat
     int alt;     // pressed together with Alt
     int value;
+    float x, y;  // the pointer, fractions of the window from its top left corner
 };
 
 // headless: no visible window (off-screen rendering, message boxes on stderr).
@@ -83,7 +88,8 @@ int platformWaitEvent(PlatformEvent* event);
 uint64_t platformCounter();
 uint64_t platformCounterFrequency();
 
-// Relative mouse: on while active, off while inactive.
+// Relative mouse: on while active, off while inactive or while a pointer
+// is wanted; off shows the system's pointer.
 int platformSetRelativeMouse(int on);
 // Sum of the motion since the previous reading. 0, or negative when no
 // reading is available.

@@ -43,6 +43,17 @@ static void setEvent(PlatformEvent* event, int type, int value)
     event->value = value;
 }
 
+// Window coordinates as fractions of the window, as the overlay places things.
+static void windowFractions(int x, int y, PlatformEvent* event)
+{
+    int w = 0, h = 0;
+    if (sdlPlatform.window) {
+        SDL_GetWindowSize(sdlPlatform.window, &w, &h);
+    }
+    event->x = w > 0 ? static_cast<float>(x) / static_cast<float>(w) : 0.0f;
+    event->y = h > 0 ? static_cast<float>(y) / static_cast<float>(h) : 0.0f;
+}
+
 int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
 {
     switch (e->type) {
@@ -89,6 +100,7 @@ int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
     }
     case SDL_MOUSEBUTTONDOWN:
         setEvent(event, platformEventMouseButton, e->button.button);
+        windowFractions(e->button.x, e->button.y, event);
         return 1;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -98,7 +110,12 @@ int sdlTranslateEvent(const SDL_Event* e, PlatformEvent* event)
     case SDL_MOUSEMOTION:
         sdlPlatform.mouseDx += e->motion.xrel;
         sdlPlatform.mouseDy += e->motion.yrel;
-        return 0;
+        if (sdlPlatform.relativeMouse) {
+            return 0;
+        }
+        setEvent(event, platformEventPointer, 0);
+        windowFractions(e->motion.x, e->motion.y, event);
+        return 1;
     default:
         return 0;
     }

@@ -24,6 +24,8 @@ int platformSetRelativeMouse(int on)
         sdlPlatform.mouseDx = 0;
         sdlPlatform.mouseDy = 0;
         SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        SDL_ShowCursor(SDL_ENABLE);
     }
     return result == 0 ? 0 : -1;
 }

@@ -48,6 +48,7 @@ static const char* const helpText[] = {
     "U  undo the last shot       H  this help and the status line",
     "M  strength meter on/off    F12  save a screenshot",
     "F5  coach: your best shot; F5 again takes it as your aim",
+    "Right button: a pointer to click the coach and a match's calls and choices",
     "",
     "F1 fifteen-ball   F2 nine-ball   F3 snooker",
     "T table   C cloth   Q cue   B fifteen-ball ball colours",

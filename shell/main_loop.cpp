@@ -1,16 +1,19 @@
 #include "shell/main_loop.h"
 
 #include "platform/platform.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "shell/app.h"
 #include "shell/assists.h"
 #include "shell/game_frame.h"
 #include "shell/keys.h"
+#include "shell/match_actions.h"
 #include "shell/match_play.h"
 #include "shell/match_save.h"
 #include "shell/mouse.h"
 #include "shell/pad_script.h"
 #include "shell/play_controls.h"
+#include "shell/pointer.h"
 #include "shell/replay.h"
 #include "shell/script.h"
 #include "shell/state_dump.h"
@@ -42,11 +45,18 @@ void handleEvent(const PlatformEvent* event)
         break;
     case platformEventMouseButton:
         endReplay();
+        if (event->value == mouseButtonRight) {
+            togglePointer();
+            break;
+        }
         // Recorded as the Enter it stands for, so a replay places it too.
-        if (confirmCueBallByClick()) {
+        if (!pointerOut && confirmCueBallByClick()) {
             recordKeyEvent(13, 1);
             recordKeyEvent(13, 0);
         }
+        break;
+    case platformEventPointer:
+        pointerMovedTo(event->x, event->y);
         break;
     case platformEventKeyDown:
         // Alt combinations are system keys, which the game leaves alone.
@@ -77,6 +87,7 @@ static void runFrame(int last)
     assistsBeforeFrame();
     fillResumeOffer();
     fillMatchOverlay();
+    fillOverlayActions();
     playFrame();
     assistsAfterFrame();
     frameCount++;
@@ -129,6 +140,26 @@ static void queueFrameKey(const PlatformEvent* event)
     frameKeys[frameKeyCount++] = down ? event->key : -event->key;
 }
 
+// A click on a button while the pointer is out is the press of its key,
+// queued and recorded as a key from the keyboard is.
+static void clickPointer(const PlatformEvent* click)
+{
+    endReplay();
+    const int key = pointerClickKey(&overlay.actions, click->x, click->y);
+    if (!key) {
+        return;
+    }
+    PlatformEvent press{};
+    press.type = platformEventKeyDown;
+    press.key = key;
+    queueFrameKey(&press);
+    press.type = platformEventKeyUp;
+    queueFrameKey(&press);
+    if (keyEndsChoice(key)) {
+        leavePointer();
+    }
+}
+
 void runMainLoop(long long maxFrames)
 {
     PlatformEvent event;
@@ -138,6 +169,9 @@ void runMainLoop(long long maxFrames)
         if (platformPollEvent(&event)) {
             if (event.type == platformEventKeyDown || event.type == platformEventKeyUp) {
                 queueFrameKey(&event);
+            } else if (event.type == platformEventMouseButton && pointerOut &&
+                       event.value == mouseButtonLeft) {
+                clickPointer(&event);
             } else {
                 handleEvent(&event);
             }
@@ -146,6 +180,9 @@ void runMainLoop(long long maxFrames)
             int dx = 0, dy = 0;
             preparePadReading();
             const int read = platformReadMouse(&dx, &dy) >= 0;
+            if (pointerOut) {
+                dx = dy = 0;  // the pointer moves, not the camera
+            }
             if (read && !quitFlag) {
                 applyMouseReading(static_cast<float>(dx), static_cast<float>(dy));
             }

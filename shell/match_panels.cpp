@@ -19,12 +19,12 @@ static const char* const eightBallRules[] = {
     "Eight-ball: the table is open after the break; the first pot",
     "  settles solids and stripes. Hit your group first, then pot or",
     "  reach a cushion. Clear your group, then pot the 8 in the",
-    "  called pocket (K calls another). The 8 early, elsewhere or on",
-    "  a foul loses. Bad break: play, I re-break, J breaker again.",
+    "  called pocket (K or 1-6 calls another). The 8 early, elsewhere",
+    "  or on a foul loses. Bad break: Enter play, I re-break, J breaker again.",
 };
 
 static const char* const snookerRules[] = {
-    "Snooker: a red, then a colour (N names it), while reds remain;",
+    "Snooker: a red, then a colour (N or 2-7 names it) while reds remain;",
     "  then the colours yellow to black. Fouls give 4 to 7 points.",
     "  After a foul: play, or Y puts the offender in again; X puts",
     "  the balls back after a miss; F takes a free ball when",
@@ -52,6 +52,7 @@ static void addRulesHelp()
         addHelpLine(lines[i]);
     }
     addHelpLine("D: pick up the cue ball in hand, move it; click or Enter puts it down");
+    addHelpLine("Right button: a pointer to click these calls and choices as buttons");
 }
 
 static void addStatsRow(const char* name, const int32_t* values)

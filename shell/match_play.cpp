@@ -410,7 +410,9 @@ static void answer(int option)
     if (match.shotInRack == 0) {
         rackMatch();  // a re-break
     }
-    note(option == optionFreeBall ? "Free ball: name it with N." : "Done.");
+    note(option == optionFreeBall ? "Free ball: name it with N."
+         : option == optionPlay   ? "The table is yours as it lies."
+                                  : "Done.");
 }
 
 static void nextColour()
@@ -431,6 +433,43 @@ static void nextColour()
 static int computersTurn()
 {
     return match.winner < 0 && computerSetup.level[match.turn] > 0;
+}
+
+// Digits call the 8's pocket (1 the first pocket) or name a snooker colour
+// by its value (2 yellow .. 7 black).
+static int nameByDigit(int digit)
+{
+    if (match.rules == rulesEightBall && (match.choices & choiceCallPocket)) {
+        if (digit > table.pocketCount || digit > maxPockets) {
+            return 0;
+        }
+        if (computersTurn()) {
+            note("The computer is at the table: wait for your turn.");
+            return 1;
+        }
+        calledPocket = digit - 1;
+        char text[64];
+        std::snprintf(text, sizeof text, "The 8 called to the %s.", pocketName(calledPocket));
+        note(text);
+        return 1;
+    }
+    const int colour = snookerYellow + 2 - digit;
+    if (match.rules != rulesSnooker || colour < snookerBlack || colour > snookerYellow) {
+        return 0;
+    }
+    if (computersTurn()) {
+        note("The computer is at the table: wait for your turn.");
+        return 1;
+    }
+    if (!world.balls[colour].inPlay) {
+        note("That colour is not on the table.");
+        return 1;
+    }
+    nominated = colour;
+    char text[64];
+    std::snprintf(text, sizeof text, "Named: %s.", ballName(rulesSnooker, colour));
+    note(text);
+    return 1;
 }
 
 static void placeHeldCueBall()
@@ -491,10 +530,18 @@ int handleMatchKeyDown(int key)
         }
         return 1;
     case keyConfirm:
-        if (!cueBallHandHeld) {
+        if (cueBallHandHeld) {
+            placeHeldCueBall();
+            return 1;
+        }
+        if (!(match.choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack))) {
             return 0;
         }
-        placeHeldCueBall();
+        if (computersTurn()) {
+            note("The computer is at the table: wait for your turn.");
+        } else if (resting) {
+            answer(optionPlay);
+        }
         return 1;
     case keyPushOut:
         if (resting && pushOutAllowed(&match)) {
@@ -534,7 +581,7 @@ int handleMatchKeyDown(int key)
         answer(optionBreakerAgain);
         return 1;
     default:
-        return 0;
+        return resting && key >= '1' && key <= '9' ? nameByDigit(key - '0') : 0;
     }
 }
 
@@ -685,10 +732,10 @@ void fillMatchOverlay()
     const size_t used = std::strlen(line);
     if (m.choices & choiceCallPocket) {
         const int pocket = calledPocket >= 0 ? calledPocket : defaultEightPocket();
-        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K)",
+        std::snprintf(line + used, sizeof line - used, "; the 8 to the %s (K or 1-6)",
                       pocketName(pocket));
     } else if (m.rules == rulesSnooker && m.ballOn == ballOnColour) {
-        std::snprintf(line + used, sizeof line - used, "; on: %s (N)",
+        std::snprintf(line + used, sizeof line - used, "; on: %s (N or 2-7)",
                       nominated >= 0 ? ballName(rulesSnooker, nominated) : "the colour aimed at");
     }
     std::snprintf(overlay.status, overlayTextLength, "%.*s", overlayTextLength - 1, line);
@@ -795,6 +842,29 @@ void forgetPutBack()
 int matchShotRunning()
 {
     return shotRunning;
+}
+
+int matchPushOutDeclared()
+{
+    return pushOutDeclared;
+}
+
+int matchCalledPocket()
+{
+    return calledPocket >= 0 ? calledPocket : defaultEightPocket();
+}
+
+int matchNamedColour()
+{
+    if (nominated >= 0) {
+        return nominated;
+    }
+    return previewPath.objectBall >= snookerBlack ? previewPath.objectBall : -1;
+}
+
+int computerAtTable()
+{
+    return matchOn && computersTurn();
 }
 
 int takeComputerDecision(const Decision& d)

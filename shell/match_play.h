@@ -64,6 +64,13 @@ void writeMatchStats(FILE* f, const Match& m);
 const World& matchWorldToKeep();
 // 1 from a match shot's strike until its verdict.
 int matchShotRunning();
+// The calls for the next shot: a push out declared; the pocket the 8 is
+// called to and the colour named, defaults included (-1: none).
+int matchPushOutDeclared();
+int matchCalledPocket();
+int matchNamedColour();
+// 1 while the computer has the table in a match.
+int computerAtTable();
 // A loaded table: the one before the last miss is not known, so no put back.
 void forgetPutBack();
 // The computer's answer, cue ball in hand and calls for its next shot; 0

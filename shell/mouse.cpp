@@ -8,6 +8,7 @@
 #include "shell/assists.h"
 #include "shell/match_play.h"
 #include "shell/play_controls.h"
+#include "shell/pointer.h"
 #include "shell/steady_mouse.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
@@ -97,7 +98,7 @@ void readMouse()
 
 void updateMouseAcquisition()
 {
-    platformSetRelativeMouse(appActive ? 1 : 0);
+    platformSetRelativeMouse(appActive && !pointerOut ? 1 : 0);
 }
 
 void releaseMouse()

@@ -9,6 +9,7 @@
 static const char* const letterNames[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                             "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                                             "S", "T", "U", "V", "W", "X", "Y", "Z"};
+static const char* const digitNames[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 static const char* const functionNames[12] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                               "F7", "F8", "F9", "F10", "F11", "F12"};
 
@@ -30,6 +31,9 @@ int keyCodeFromName(const char* name, size_t length)
         }
     }
     if (length == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        return name[0];
+    }
+    if (length == 1 && name[0] >= '0' && name[0] <= '9') {
         return name[0];
     }
     if (length == 1 && name[0] >= 'a' && name[0] <= 'z') {
@@ -62,6 +66,9 @@ const char* keyNameFromCode(int code)
 {
     if (code >= 'A' && code <= 'Z') {
         return letterNames[code - 'A'];
+    }
+    if (code >= '0' && code <= '9') {
+        return digitNames[code - '0'];
     }
     if (code == 27) {
         return "Escape";
@@ -140,7 +147,7 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
             }
             const int code = keyCodeFromName(name, length);
             if (!code) {
-                *problem = "unknown key name (A-Z, Escape, LShift, F1-F12, Left, Right, Up, Down, Comma, Period, Return, Backspace)";
+                *problem = "unknown key name (A-Z, 0-9, Escape, LShift, F1-F12, Left, Right, Up, Down, Comma, Period, Return, Backspace)";
                 return 0;
             }
             if (line->keyCount == maxScriptKeys) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/status.h"
+#include "shell/match_actions.h"
 #include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/shot_request.h"
@@ -102,6 +103,7 @@ int writeStateFile(const char* path)
         std::fprintf(f, "  ]");
     }
     writeMatchState(f);
+    writeActionsState(f);
     std::fprintf(f, "\n}\n");
     const int ok = std::fflush(f) == 0 && !std::ferror(f);
     std::fclose(f);

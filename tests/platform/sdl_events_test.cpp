@@ -49,11 +49,11 @@ TEST(SdlKeys, KeyEventsCarryCodeRepeatAndAlt)
         PlatformEvent want;
     };
     const Case cases[] = {
-        {SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_NONE, 0, {platformEventKeyDown, vkQ, 0, 0, 0}},
-        {SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LSHIFT, 0, {platformEventKeyDown, vkQ, 0, 0, 0}},
-        {SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_CAPS, 1, {platformEventKeyDown, vkQ, 1, 0, 0}},
-        {SDL_KEYDOWN, SDL_SCANCODE_F2, KMOD_RALT, 0, {platformEventKeyDown, vkF2, 0, 1, 0}},
-        {SDL_KEYUP, SDL_SCANCODE_S, KMOD_SHIFT, 0, {platformEventKeyUp, vkS, 0, 0, 0}},
+        {SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_NONE, 0, {platformEventKeyDown, vkQ, 0, 0, 0, 0.0f, 0.0f}},
+        {SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LSHIFT, 0, {platformEventKeyDown, vkQ, 0, 0, 0, 0.0f, 0.0f}},
+        {SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_CAPS, 1, {platformEventKeyDown, vkQ, 1, 0, 0, 0.0f, 0.0f}},
+        {SDL_KEYDOWN, SDL_SCANCODE_F2, KMOD_RALT, 0, {platformEventKeyDown, vkF2, 0, 1, 0, 0.0f, 0.0f}},
+        {SDL_KEYUP, SDL_SCANCODE_S, KMOD_SHIFT, 0, {platformEventKeyUp, vkS, 0, 0, 0, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         const SDL_Event e = keyEvent(c.type, c.scancode, c.mod, c.repeat);
@@ -100,12 +100,14 @@ TEST(SdlEvents, WindowEventsBecomeActivationSizeAndClose)
     }
 }
 
-// Motion is no event: it is summed, every event of it, for the next reading.
+// Relative motion is no event: it is summed, every event of it, for the
+// next reading. Without relative mode it is also where the pointer is.
 TEST(SdlEvents, MouseMotionIsSummedUntilRead)
 {
     char error[256] = "";
     ASSERT_EQ(platformInit(1, error, sizeof error), 0) << error;
     sdlPlatform.headless = 0;  // the reading is what is under test, not the display
+    sdlPlatform.relativeMouse = 1;
     const int moves[][2] = {{3, -1}, {-10, 4}, {2, 2}};
     for (const auto& m : moves) {
         SDL_Event e = {};
@@ -123,6 +125,19 @@ TEST(SdlEvents, MouseMotionIsSummedUntilRead)
     EXPECT_EQ(platformReadMouse(&dx, &dy), 0);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
+
+    sdlPlatform.relativeMouse = 0;
+    SDL_Event pointer = {};
+    pointer.type = SDL_MOUSEMOTION;
+    pointer.motion.xrel = 2;
+    PlatformEvent moved = {};
+    EXPECT_EQ(sdlTranslateEvent(&pointer, &moved), 1);
+    EXPECT_EQ(moved.type, platformEventPointer);
+    pointer.type = SDL_MOUSEBUTTONDOWN;
+    pointer.button.button = SDL_BUTTON_RIGHT;
+    EXPECT_EQ(sdlTranslateEvent(&pointer, &moved), 1);
+    EXPECT_EQ(moved.type, platformEventMouseButton);
+    EXPECT_EQ(moved.value, mouseButtonRight);
 
     // A real SDL_QUIT through the queue comes out as a close.
     SDL_Event quit = {};

@@ -186,7 +186,7 @@ TEST(Script, RecordingReadsBackExactly)
     ASSERT_EQ(openRecording("rec.txt", "# baize --game 9"), 0);
     const float dt = 0.0123456789f;
     recordKeyEvent(vkS, 1);
-    recordKeyEvent(49, 1);  // a key input files cannot name is left out
+    recordKeyEvent(9, 1);  // a key input files cannot name (Tab) is left out
     recordFrame(dt, 5, -7);
     recordKeyEvent(vkS, 0);
     recordFrame(1.0f / 3.0f, 0, 0);

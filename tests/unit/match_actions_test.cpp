@@ -1,0 +1,294 @@
+// The buttons offered for a match's calls and choices, and each button's
+// key doing what the button says, over the situations that open them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "full_fixture.h"
+#include "render/overlay.h"
+#include "rules/rules.h"
+#include "shell/assists.h"
+#include "shell/coach.h"
+#include "shell/computer.h"
+#include "shell/keys.h"
+#include "shell/match_actions.h"
+#include "shell/match_play.h"
+
+using namespace fullfixture;
+
+namespace {
+
+class MatchActions : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        setUpSixPocketTable();
+        clearBalls();
+        computerSetup.level[0] = computerSetup.level[1] = 0;
+        helpShown = 0;
+        previewPath.pointCount = 0;
+        previewPath.objectBall = -1;
+        cueBallHandHeld = 0;
+    }
+    void TearDown() override
+    {
+        matchOn = 0;
+        cueBallHandHeld = 0;
+        helpShown = 0;
+        world.physics = physicsClassic;
+    }
+    // A match of `rules` after its break, Ann to play, the balls in a row.
+    void startAfterBreak(int rules, std::initializer_list<int> balls)
+    {
+        world.gameType = rules == rulesSnooker ? 21 : rules == rulesEightBall ? 15 : 9;
+        startMatch(&match, rules, "Ann", "Bob", 3);
+        match.shotInRack = 1;
+        match.ballInHand = handNone;
+        match.choices = 0;
+        matchOn = 1;
+        put(0, -0.8f, 0.0f);
+        float x = -0.3f;
+        for (int k : balls) {
+            put(k, x, 0.2f);
+            x += 0.1f;
+        }
+    }
+    static std::vector<OverlayAction> offered()
+    {
+        OverlayAction list[overlayActionMax];
+        const int n = listTableActions(list, overlayActionMax);
+        return std::vector<OverlayAction>(list, list + n);
+    }
+    static std::string labels()
+    {
+        std::string out;
+        for (const OverlayAction& a : offered()) {
+            out += std::string(out.empty() ? "" : " | ") + a.label;
+        }
+        return out;
+    }
+    // Presses the key of the button whose label starts with `label`, as a
+    // click on it does.
+    static void press(const std::string& label)
+    {
+        for (const OverlayAction& a : offered()) {
+            if (std::string(a.label).rfind(label, 0) == 0) {
+                handleKeyDown(a.key);
+                handleKeyUp(a.key);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << label << " among: " << labels();
+    }
+};
+
+struct OfferCase {
+    const char* name;
+    std::function<void(MatchActions*)> setUp;
+    const char* expected;  // the labels in order
+};
+
+TEST_F(MatchActions, OfferedForEachSituation)
+{
+    auto colours = {1, 2, snookerYellow, snookerGreen, snookerBrown, snookerBlue, snookerBlack};
+    const OfferCase cases[] = {
+        {"nine-ball, the shot after the break",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesNineBall, {1, 2, 9});
+             match.choices = choicePushOut;
+         },
+         "Push out (O)"},
+        {"nine-ball, after a push out",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesNineBall, {1, 2, 9});
+             match.shotInRack = 2;
+             match.choices = choiceAfterPush;
+         },
+         "Play on (Enter) | Pass back (Y)"},
+        {"nine-ball, ball in hand after a foul",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesNineBall, {1, 2, 9});
+             match.shotInRack = 4;
+             match.ballInHand = handAnywhere;
+         },
+         "Move the cue ball (D)"},
+        {"eight-ball, after an illegal break",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesEightBall, {1, 8, 9});
+             match.choices = choiceAfterBadBreak;
+         },
+         "Accept the table (Enter) | Re-break (I) | Breaker again (J)"},
+        {"eight-ball, the 8 to call",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesEightBall, {8, 9});
+             match.choices = choiceCallPocket;
+         },
+         "8: bottom left corner (1) | 8: left side pocket (2) | 8: top left corner (3) | "
+         "8: bottom right corner (4) | 8: right side pocket (5) | 8: top right corner (6)"},
+        {"snooker, a colour to name, the pink gone",
+         [colours](MatchActions* t) {
+             t->startAfterBreak(rulesSnooker, colours);
+             match.ballOn = ballOnColour;
+             match.choices = choiceNominate;
+         },
+         "Yellow (2) | Green (3) | Brown (4) | Blue (5) | Black (7)"},
+        {"snooker, after a miss that left a snooker",
+         [colours](MatchActions* t) {
+             t->startAfterBreak(rulesSnooker, colours);
+             match.ballOn = ballOnRed;
+             match.choices = choicePlayOrPassBack | choicePutBack | choiceFreeBall;
+         },
+         "Play on (Enter) | Pass back (Y) | Put back (X) | Free ball (F)"},
+        {"the computer at the table",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesNineBall, {1, 2, 9});
+             match.choices = choicePushOut;
+             computerSetup.level[0] = 3;
+         },
+         ""},
+        {"a shot running",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesEightBall, {1, 8, 9});
+             match.choices = choiceAfterBadBreak;
+             world.tableAtRest = 0;
+         },
+         ""},
+        {"the match won",
+         [](MatchActions* t) {
+             t->startAfterBreak(rulesNineBall, {1, 2, 9});
+             match.choices = choicePushOut;
+             match.winner = 1;
+         },
+         ""},
+        {"practice with the help shown",
+         [](MatchActions*) { helpShown = 1; },
+         "Ask the coach (F5)"},
+        {"practice",
+         [](MatchActions*) {},
+         ""},
+    };
+    for (const OfferCase& c : cases) {
+        SetUp();
+        c.setUp(this);
+        EXPECT_EQ(labels(), c.expected) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(MatchActions, PushOutDeclaresAndIsMarked)
+{
+    startAfterBreak(rulesNineBall, {1, 2, 9});
+    match.choices = choicePushOut;
+    press("Push out");
+    EXPECT_EQ(matchPushOutDeclared(), 1);
+    EXPECT_EQ(offered()[0].chosen, 1);
+    press("Push out");
+    EXPECT_EQ(matchPushOutDeclared(), 0) << "a second press takes it back";
+}
+
+TEST_F(MatchActions, AnswersToAPushOut)
+{
+    startAfterBreak(rulesNineBall, {1, 2, 9});
+    match.shotInRack = 2;
+    match.choices = choiceAfterPush;
+    press("Pass back");
+    EXPECT_EQ(match.turn, 1);
+    EXPECT_EQ(match.choices, 0);
+    EXPECT_EQ(labels(), "");
+
+    startAfterBreak(rulesNineBall, {1, 2, 9});
+    match.shotInRack = 2;
+    match.choices = choiceAfterPush;
+    press("Play on");
+    EXPECT_EQ(match.turn, 0) << "Ann takes the table";
+    EXPECT_EQ(match.choices, 0);
+}
+
+TEST_F(MatchActions, IllegalBreakAnswers)
+{
+    // Bob broke illegally; Ann answers.
+    struct Answer {
+        const char* button;
+        int shotInRack;
+        int breaker;
+        int turn;
+    };
+    const Answer answers[] = {
+        {"Accept", 1, 1, 0}, {"Re-break", 0, 0, 0}, {"Breaker again", 0, 1, 1}};
+    for (const Answer& a : answers) {
+        startAfterBreak(rulesEightBall, {1, 8, 9});
+        match.breaker = 1;
+        match.choices = choiceAfterBadBreak;
+        press(a.button);
+        EXPECT_EQ(match.shotInRack, a.shotInRack) << a.button;
+        EXPECT_EQ(match.breaker, a.breaker) << a.button;
+        EXPECT_EQ(match.turn, a.turn) << a.button;
+        EXPECT_EQ(match.choices & choiceAfterBadBreak, 0) << a.button;
+    }
+}
+
+TEST_F(MatchActions, PocketButtonCallsThatPocket)
+{
+    startAfterBreak(rulesEightBall, {8, 9});
+    match.choices = choiceCallPocket;
+    const int byDefault = matchCalledPocket();
+    const int other = (byDefault + 3) % 6;
+    press(std::string("8: ") + pocketName(other));
+    EXPECT_EQ(matchCalledPocket(), other);
+    for (const OverlayAction& a : offered()) {
+        EXPECT_EQ(a.chosen, a.value == other) << a.label;
+    }
+}
+
+TEST_F(MatchActions, ColourButtonNamesThatColour)
+{
+    startAfterBreak(rulesSnooker, {1, snookerYellow, snookerBlue, snookerBlack});
+    match.ballOn = ballOnColour;
+    match.choices = choiceNominate;
+    EXPECT_EQ(matchNamedColour(), -1);
+    press("Blue");
+    EXPECT_EQ(matchNamedColour(), snookerBlue);
+    // The pink is not on the table: its key names nothing.
+    handleKeyDown('6');
+    EXPECT_EQ(matchNamedColour(), snookerBlue);
+    EXPECT_NE(std::string(statusNote).find("not on the table"), std::string::npos) << statusNote;
+}
+
+TEST_F(MatchActions, FreeBallThenItsColour)
+{
+    startAfterBreak(rulesSnooker, {1, snookerYellow, snookerPink});
+    match.ballOn = ballOnRed;
+    match.choices = choicePlayOrPassBack | choiceFreeBall;
+    press("Free ball");
+    EXPECT_EQ(match.freeBall, 1);
+    EXPECT_EQ(labels(), "Yellow (2) | Pink (6)");
+    press("Pink");
+    EXPECT_EQ(matchNamedColour(), snookerPink);
+}
+
+TEST_F(MatchActions, CueBallInHandMovedThenPlaced)
+{
+    startAfterBreak(rulesNineBall, {1, 2, 9});
+    match.ballInHand = handAnywhere;
+    press("Move the cue ball");
+    EXPECT_EQ(cueBallHandHeld, 1);
+    EXPECT_EQ(labels(), "Place the cue ball (Enter)");
+    press("Place the cue ball");
+    EXPECT_EQ(cueBallHandHeld, 0);
+}
+
+TEST_F(MatchActions, ComputersTurnRefusesTheKeys)
+{
+    startAfterBreak(rulesEightBall, {8, 9});
+    match.choices = choiceCallPocket | choiceAfterBadBreak;
+    computerSetup.level[0] = 2;
+    const int before = matchCalledPocket();
+    handleKeyDown('1' + (before + 1) % 6);
+    handleKeyDown(13);
+    EXPECT_EQ(matchCalledPocket(), before);
+    EXPECT_EQ(match.choices & choiceAfterBadBreak, choiceAfterBadBreak);
+}
+
+}  // namespace
