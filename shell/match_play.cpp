@@ -144,38 +144,61 @@ int parseMatchOption(const char* arg, const char* value)
     return 0;
 }
 
+// Spaces and percent signs escaped, so a value stays one word of the line.
+static void appendWord(std::string* line, const char* word)
+{
+    for (const char* c = word; *c; c++) {
+        *line += *c == ' ' ? "%20" : *c == '%' ? "%25" : std::string(1, *c);
+    }
+}
+
 void formatMatchSetup(char* out, size_t size)
 {
-    if (matchSetup.players < 2 || size == 0) {
+    if (size == 0) {
         return;
     }
-    std::string line = " --players ";
-    for (int p = 0; p < 2; p++) {
-        line += p ? "," : "";
-        if (computerSetup.level[p]) {
-            line += "computer:" + std::to_string(computerSetup.level[p]);
-            continue;
+    std::string line;
+    if (matchSetup.players >= 2) {
+        line = " --players ";
+        for (int p = 0; p < 2; p++) {
+            line += p ? "," : "";
+            if (computerSetup.level[p]) {
+                line += "computer:" + std::to_string(computerSetup.level[p]);
+                continue;
+            }
+            line += "human:";
+            appendWord(&line, matchSetup.names[p]);
         }
-        line += "human:";
-        for (const char* c = matchSetup.names[p]; *c; c++) {
-            line += *c == ' ' ? "%20" : *c == '%' ? "%25" : std::string(1, *c);
+        line += " --race " + std::to_string(matchSetup.raceTo);
+        if (computerSetup.level[0] || computerSetup.level[1]) {
+            char computer[64];
+            std::snprintf(computer, sizeof computer, " --seed %llu --ai-noise %g",
+                          static_cast<unsigned long long>(computerSetup.seed),
+                          static_cast<double>(computerSetup.noiseScale));
+            line += computer;
         }
     }
-    line += " --race " + std::to_string(matchSetup.raceTo);
-    if (computerSetup.level[0] || computerSetup.level[1]) {
-        char computer[64];
-        std::snprintf(computer, sizeof computer, " --seed %llu --ai-noise %g",
-                      static_cast<unsigned long long>(computerSetup.seed),
-                      static_cast<double>(computerSetup.noiseScale));
-        line += computer;
+    // A recording that began from a state file begins from it again.
+    if (loadStatePath[0]) {
+        std::string load = " --load ";
+        appendWord(&load, loadStatePath);
+        if (line.size() + load.size() < size) {
+            line += load;
+        } else {
+            std::fprintf(stderr, "baize: the recording does not name %s: its path is too long; "
+                                 "replay it with --load\n",
+                         loadStatePath);
+        }
     }
     std::snprintf(out, size, "%s", line.c_str());
 }
 
 int takeRecordedMatchOption(const char* name, const char* value)
 {
-    const bool players = !std::strcmp(name, "--players");
-    if ((players && matchSetup.players) || (!players && matchSetup.raceGiven)) {
+    const int given = !std::strcmp(name, "--players") ? matchSetup.players
+                      : !std::strcmp(name, "--load")  ? loadStatePath[0] != '\0'
+                                                      : matchSetup.raceGiven;
+    if (given) {
         return 1;  // the command line's own choice
     }
     std::string decoded;
@@ -584,7 +607,9 @@ int confirmCueBallByClick()
 
 void moveCueBallInHand(float dx, float dy)
 {
-    if (!matchOn || match.ballInHand == handNone || !world.tableAtRest || shotRunning) {
+    // A still reading is no move: else a tap of D would pick up and put down.
+    if (!matchOn || match.ballInHand == handNone || !world.tableAtRest || shotRunning ||
+        (dx == 0.0f && dy == 0.0f)) {
         return;
     }
     const Vec3 forward{-std::sin(cameraYaw), 0.0f, -std::cos(cameraYaw)};

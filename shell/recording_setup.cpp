@@ -35,7 +35,8 @@ static int parseSetting(const char* name, const char* value, RecordingSetup* out
                                                       : -2;
         return out->physics >= 0;
     }
-    if (!std::strcmp(name, "--players") || !std::strcmp(name, "--race")) {
+    if (!std::strcmp(name, "--players") || !std::strcmp(name, "--race") ||
+        !std::strcmp(name, "--load")) {
         return takeRecordedMatchOption(name, value);
     }
     if (!std::strcmp(name, "--seed") || !std::strcmp(name, "--ai-noise")) {
@@ -73,7 +74,7 @@ int readRecordingSetup(const char* path, RecordingSetup* out)
         reportError("cannot open %s: %s", path, std::strerror(errno));
         return E_FAIL;
     }
-    char line[512];
+    char line[1024];
     const int got = std::fgets(line, sizeof line, file) != nullptr;
     std::fclose(file);
     if (!got || std::strncmp(line, setupPrefix, std::strlen(setupPrefix)) != 0) {
@@ -86,7 +87,7 @@ int readRecordingSetup(const char* path, RecordingSetup* out)
         const char* value = strtok_r(nullptr, " \t\r\n", &save);
         if (!value || !parseSetting(name, value, out)) {
             reportError("%s:1: bad setup (want --game 9|15|snooker --table N --cloth N --cue N "
-                        "--balls 0|1 --physics classic|full [--players LIST --race N])",
+                        "--balls 0|1 --physics classic|full [--players LIST --race N] [--load FILE])",
                         path);
             return E_FAIL;
         }

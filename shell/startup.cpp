@@ -38,6 +38,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/shot_request.h"
 #include "shell/state_dump.h"
+#include "shell/state_load.h"
 #include "simulation/balls.h"
 #include "sound/sound.h"
 #include "tabledata/content_files.h"
@@ -216,7 +217,7 @@ static int checkFilesFirst()
 
 static int runLoops()
 {
-    char setupLine[512];
+    char setupLine[1024];  // as long as a line of an input file may be
     formatSetupLine(setupLine, sizeof setupLine);
     if (options.recordPath[0] && openRecording(options.recordPath, setupLine) != 0) {
         return 0;
@@ -323,7 +324,7 @@ int runGame()
     if (!makeAbsolute(options.inputPath) || !makeAbsolute(options.padScriptPath) ||
         !makeAbsolute(options.recordPath) ||
         !makeAbsolute(options.screenshotPath) || !makeAbsolute(options.statePath) ||
-        !makeAbsolute(options.placePath) ||
+        !makeAbsolute(options.placePath) || !makeAbsolute(loadStatePath) ||
         !checkFilesFirst() || !enterDataDirectory()) {
         return 1;
     }

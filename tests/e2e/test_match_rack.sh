@@ -73,4 +73,23 @@ x, y, z = json.load(open(sys.argv[1]))["balls"][0]["position"]
 edge = 0.495 - (y - 0.8)
 assert edge - 0.002 < z <= edge + 1e-6, (z, edge)
 PY
+# The pad: a tap of d-pad down picks the cue ball up, the left stick moves it,
+# Start puts it down, and the stick turns the camera again. The state file is
+# named relative to where the game starts, and the recording names it.
+printf 'lx=0 *3\n+down\n-down\nlx=1 *20\nlx=0 *2\n+start\n-start\nlx=1 *20\nlx=0 *2\n' \
+    > "$WORK/hand_pad.txt"
+(cd "$WORK" && run --load ann.json --dt 0.0166666675 --pad-script hand_pad.txt \
+    --record "$WORK/hand_pad_rec.txt" --state "$WORK/hand_pad.json") || fail "the pad's ball in hand"
+python3 - "$WORK/ann.json" "$WORK/hand_pad.json" <<'PY' || fail "the pad's ball in hand"
+import json, math, sys
+before, after = (json.load(open(p)) for p in sys.argv[1:])
+moved = math.dist(before["balls"][0]["position"], after["balls"][0]["position"])
+assert abs(moved - 0.08) < 0.003, ("the stick moved the cue ball in hand", moved)
+turned = after["camera"]["yaw"] - before["camera"]["yaw"]
+assert abs(turned - 2.0 / 3.0) < 0.02, ("after Start the stick turns the camera", turned)
+assert after["match"]["ballInHand"] == "anywhere" and after["sounds"]["strike"] == 0, after["match"]
+PY
+run --input "$WORK/hand_pad_rec.txt" --state "$WORK/hand_pad_replay.json" \
+    || fail "the pad's ball in hand replayed"
+cmp "$WORK/hand_pad.json" "$WORK/hand_pad_replay.json" || fail "the pad's ball in hand replays differently"
 echo "match rack: ok"
