@@ -57,8 +57,14 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*)
     return EM_TRUE;
 }
 
-EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void*)
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void*)
 {
+    if (e->button == 2) {
+        // The right button gives the pointer back, to press the page's
+        // buttons; a left click on the table takes it again.
+        emscripten_exit_pointerlock();
+        return EM_TRUE;
+    }
     queueValue(platformEventMouseButton, 1);
     if (webPlatform.relativeMouse) {
         // Browsers grant pointer lock only inside a click's handler.
@@ -153,8 +159,24 @@ int webVirtualKey(const char* code)
         const int n = code[2] ? (code[1] - '0') * 10 + (code[2] - '0') : code[1] - '0';
         return n >= 1 && n <= 12 && (!code[2] || !code[3]) ? vkF1 + n - 1 : 0;
     }
-    if (std::strcmp(code, "ShiftLeft") == 0 || std::strcmp(code, "ShiftRight") == 0) {
-        return vkShift;
+    if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && !code[6]) {
+        return code[5];
+    }
+    // The game's keys beyond letters and digits; Escape and Tab stay the
+    // page's.
+    static const struct {
+        const char* code;
+        int key;
+    } named[] = {
+        {"ShiftLeft", vkShift},  {"ShiftRight", vkShift}, {"Enter", 13},
+        {"NumpadEnter", 13},     {"ArrowLeft", vkLeft},   {"ArrowUp", vkUp},
+        {"ArrowRight", vkRight}, {"ArrowDown", vkDown},   {"Comma", vkComma},
+        {"Period", vkPeriod},
+    };
+    for (const auto& n : named) {
+        if (std::strcmp(code, n.code) == 0) {
+            return n.key;
+        }
     }
     return 0;
 }

@@ -35,6 +35,8 @@ int webVirtualKey(const char* code);
 void webPollGamepads();
 // Waits for the browser's next animation frame (the page keeps running).
 void webWaitAnimationFrame();
+// The calls and choices open now as buttons on the page; null hides them.
+void webShowActions(const OverlayActions* actions);
 // Clears the overlay canvas when the frame drawn had no overlay.
 void webOverlayEndFrame();
 // The styled parts of the overlay (scoreboard, help, tray, meter) on the

@@ -94,6 +94,7 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
     const float h = static_cast<float>(height);
     const float scale = static_cast<float>(emscripten_get_device_pixel_ratio());
     webOverlayBegin(width, height);
+    webShowActions(&overlay->actions);
     drawnThisFrame = 1;
     shownOnPage = 1;
 
@@ -148,6 +149,7 @@ void glDrawOverlay(const Overlay* overlay, int width, int height)
 void glStopOverlay()
 {
     webOverlayClear();
+    webShowActions(nullptr);
     shownOnPage = 0;
 }
 
@@ -156,6 +158,7 @@ void webOverlayEndFrame()
 {
     if (shownOnPage && !drawnThisFrame) {
         webOverlayClear();
+        webShowActions(nullptr);
         shownOnPage = 0;
     }
     drawnThisFrame = 0;

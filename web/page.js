@@ -11,6 +11,10 @@ var Module = (function () {
 
   function show(element, on) { element.hidden = !on; }
 
+  // The right button gives the pointer back to the page (the game's own
+  // handler), so it opens no menu over the table.
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
   // Browsers start sound only after a gesture on the page.
   function resumeAudio() {
     if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&

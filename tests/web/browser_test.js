@@ -244,6 +244,22 @@ function compareStates(a, b) {
     }
     check(acted, 'a computer seated from the settings form takes its turn by itself');
 
+    // The calls at the table are buttons on the page, each pressing its key:
+    // the breaker's cue ball in hand is picked up by a button and put down by
+    // Enter, and the recording holds the keys.
+    await page.goto(`${base}?game=9&players=human,human&race=1`);
+    const firstButton = () => document.querySelector('#actions button')?.textContent || '';
+    const shows = (pattern) => page.waitForFunction(
+      (p) => new RegExp(p).test(document.querySelector('#actions button')?.textContent || ''),
+      pattern, { timeout: patience }).then(() => true, () => false);
+    check(await shows('[(]D[)]'), `the breaker's ball in hand is a button: "${await page.evaluate(firstButton)}"`);
+    await page.click('#actions button');
+    check(await shows('[(]Enter[)]'), `pressed, it picks the cue ball up: "${await page.evaluate(firstButton)}"`);
+    await page.keyboard.press('Enter');
+    check(await shows('[(]D[)]'), `Enter puts it down: "${await page.evaluate(firstButton)}"`);
+    const pressed = await page.evaluate(() => { Module._fflush(0); return FS.readFile('/session/record.txt', { encoding: 'utf8' }); });
+    check(/[+]D/.test(pressed) && /[+]Return/.test(pressed), "the recording holds the button's D and the Enter");
+
     // A scripted break ends where the desktop build's does.
     await page.goto(`${base}?hook`);
     await page.waitForFunction(() => window.baizeHookReady === true, null, { timeout: patience });
