@@ -291,11 +291,13 @@ void score(Planner* pl, const World& w, std::vector<Candidate>* list)
     }
     std::stable_sort(list->begin(), list->end(),
                      [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
-    const int samples = pl->noise.samples;
+    const bool snooker = pl->match.rules == rulesSnooker;
+    const int samples = pl->noise.samples * (snooker ? snookerSampleFactor : 1);
     if (samples <= 0) {
         return;
     }
-    const int top = std::min(static_cast<int>(list->size()), sampledCandidates);
+    const int top =
+        std::min(static_cast<int>(list->size()), snooker ? snookerSampledCandidates : sampledCandidates);
     for (int i = 0; i < top; i++) {
         Candidate& k = (*list)[i];
         float sum = 0.0f;
