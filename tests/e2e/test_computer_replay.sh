@@ -12,10 +12,23 @@ headless() {
     "$GAME" --no-settings --headless --size 160x120 --draw-last --dt 0.1 --data "$DATA" "$@" \
         2>>"$WORK/err.txt"
 }
-window $match --frames 150 --record "$WORK/w.rec" --state "$WORK/recorded.json" \
-    || fail "window match: $(cat "$WORK/err.txt")"
+plans() {
+    grep -c ' !plan$' "$1" 2>/dev/null || true
+}
+# Played until the computer has taken two plans, however long it thinks.
+window $match --record "$WORK/w.rec" --state "$WORK/recorded.json" &
+pid=$!
+win=$(find_window) || { kill $pid 2>/dev/null || true; fail "no window: $(cat "$WORK/err.txt")"; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+for _ in $(seq 1200); do
+    [ "$(plans "$WORK/w.rec")" -ge 2 ] && break
+    sleep 0.1
+done
+key_closing "$win" Escape
+wait_exit $pid || fail "Escape did not end the match"
+wait $pid || fail "window match: $(cat "$WORK/err.txt")"
+[ "$(plans "$WORK/w.rec")" -ge 2 ] || fail "fewer than two plans taken"
 grep -q -- "--plans marked" "$WORK/w.rec" || fail "setup line: $(head -1 "$WORK/w.rec")"
-[ "$(grep -c ' !plan$' "$WORK/w.rec")" -ge 1 ] || fail "no plan taken in 150 frames"
 headless --input "$WORK/w.rec" --state "$WORK/headless.json" || fail "headless replay"
 cmp "$WORK/recorded.json" "$WORK/headless.json" || fail "the headless replay differs"
 window --input "$WORK/w.rec" --state "$WORK/window.json" || fail "window replay"
