@@ -30,6 +30,8 @@ int legalTargets(const Match& m, const World& w, int* out)
             legal = m.ballOn == ballOnRed      ? snookerIsRed(k) != 0
                     : m.ballOn == ballOnColour ? !snookerIsRed(k)
                                                : k == m.ballOn;
+            // A free ball: any colour stands in for the ball on.
+            legal = legal || (m.freeBall && !snookerIsRed(k));
         }
         if (legal) {
             out[n++] = k;

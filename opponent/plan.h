@@ -15,6 +15,10 @@ constexpr float positionWeight = 0.8f;
 constexpr float leaveWeight = 0.6f;
 constexpr int maxPotPairs = 8;
 constexpr int sampledCandidates = 10;
+// A snooker visit lasts many shots, so each one's chance of keeping the
+// table is measured more finely before the break is risked on it.
+constexpr int snookerSampleFactor = 4;
+constexpr int snookerSampledCandidates = 16;
 
 struct Planner {
     const PlanRequest* request;

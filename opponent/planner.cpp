@@ -291,11 +291,13 @@ void score(Planner* pl, const World& w, std::vector<Candidate>* list)
     }
     std::stable_sort(list->begin(), list->end(),
                      [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
-    const int samples = pl->noise.samples;
+    const bool snooker = pl->match.rules == rulesSnooker;
+    const int samples = pl->noise.samples * (snooker ? snookerSampleFactor : 1);
     if (samples <= 0) {
         return;
     }
-    const int top = std::min(static_cast<int>(list->size()), sampledCandidates);
+    const int top =
+        std::min(static_cast<int>(list->size()), snooker ? snookerSampledCandidates : sampledCandidates);
     for (int i = 0; i < top; i++) {
         Candidate& k = (*list)[i];
         float sum = 0.0f;
@@ -449,6 +451,32 @@ Candidate planShot(Planner* pl, const World& w, Decision* out)
     return have ? best : planStroke(pl, w, maxPotPairs);
 }
 
+namespace {
+
+// Snookered after a foul: plans again with a colour as the ball on, and
+// takes it when that is worth more than the ball on itself.
+bool weighFreeBall(Planner* pl, const World& w, Candidate* best, Decision* out)
+{
+    Planner free = *pl;
+    free.match = *pl->request->match;
+    const char* why = nullptr;
+    if (!(free.match.choices & choiceFreeBall) || chooseOption(&free.match, optionFreeBall, &why) != 0) {
+        return false;
+    }
+    Decision freeOut = *out;
+    const Candidate k = planShot(&free, w, &freeOut);
+    pl->played = free.played;
+    if (k.expected <= best->expected) {
+        return false;
+    }
+    *best = k;
+    *out = freeOut;
+    pl->match = free.match;
+    return true;
+}
+
+}  // namespace
+
 void planTurn(const PlanRequest* request, Decision* out)
 {
     std::memset(out, 0, sizeof *out);
@@ -467,9 +495,13 @@ void planTurn(const PlanRequest* request, Decision* out)
     World w = *request->world;
     w.physics = physicsFull;
     Candidate best = planShot(&pl, w, out);
+    const bool freeBall = open && weighFreeBall(&pl, w, &best, out);
     if (open) {
         out->answer = weighChoice(&pl, *request->match, w, best.expected);
-        if (out->answer != optionPlay) {
+        if (out->answer == optionPlay && freeBall) {
+            out->answer = optionFreeBall;
+        }
+        if (answerEndsDecision(out->answer)) {
             out->placeCue = 0;
             out->candidates = pl.played;
             return;

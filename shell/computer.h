@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct ComputerSetup {
     int32_t level[2];  // 0 for a human seat, else the computer's level
@@ -11,6 +12,7 @@ struct ComputerSetup {
     int32_t benchLevel;    // --ai-level L
     float noiseScale;      // --ai-noise X (1: the level's own)
     uint64_t seed;         // --seed N
+    int32_t plansMarked;   // the recording replayed marks the frames that took plans
 };
 
 // Lifetime: whole run.
@@ -38,5 +40,8 @@ struct StepInput;
 int computerBeforeStep(StepInput* input);
 // 1 when every seat of the match is the computer's.
 int computerOnlyMatch();
+// A replayed recording's frames (from 0) on which the computer took its
+// plans: it takes them on those frames again.
+void followRecordedPlans(const std::vector<int64_t>& frames);
 // Waits for a plan still running (at the end of the run).
 void stopComputer();

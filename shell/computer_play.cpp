@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "opponent/opponent.h"
 #include "platform/platform.h"
@@ -11,6 +13,8 @@
 #include "shell/match_play.h"
 #include "shell/mouse.h"
 #include "shell/options.h"
+#include "shell/script.h"
+#include "shell/state_dump.h"
 #include "shell/worker_priority.h"
 #include "simulation/simulation.h"
 #include "tabledata/tables.h"
@@ -32,6 +36,8 @@ Stroke toPlay;
 AiRandom random;
 int seeded = 0;
 int computerQuitPosted = 0;
+// The frames of a replayed recording that took a plan.
+std::vector<int64_t> planFrames;
 
 void think()
 {
@@ -68,12 +74,25 @@ void takePlan()
     }
     thinking = 0;
     const int level = computerSetup.level[match.turn];
+    recordPlanTaken();
     if (!takeComputerDecision(planned)) {
         return;  // the rules refused it: plan again from the table as it is
     }
     toPlay = noisyStroke(planned.stroke, levelNoise(level, computerSetup.noiseScale), &random);
     lined = 1;
     linedSeconds = 0.0f;
+}
+
+// The frame the plan is taken on decides when the cue strikes, so a
+// recording names it and its replay takes the plan on that frame, waiting
+// for the worker when it is slower now. Other scripted runs take it on the
+// frame it was asked for; only a player's own window takes it when ready.
+int planDue()
+{
+    if (computerSetup.plansMarked && options.inputPath[0]) {
+        return std::binary_search(planFrames.begin(), planFrames.end(), frameCount);
+    }
+    return planReady.load() || options.headless || options.inputPath[0] || options.padScriptPath[0];
 }
 
 }  // namespace
@@ -99,9 +118,7 @@ int computerBeforeStep(StepInput* input)
     if (!thinking && !lined) {
         startThinking();
     }
-    // Scripted and recorded runs wait for the plan, so the strike falls on
-    // the same frame every time.
-    if (thinking && (planReady.load() || options.headless)) {
+    if (thinking && planDue()) {
         takePlan();
     }
     if (lined) {
@@ -124,6 +141,11 @@ int computerBeforeStep(StepInput* input)
         }
     }
     return 1;
+}
+
+void followRecordedPlans(const std::vector<int64_t>& frames)
+{
+    planFrames = frames;
 }
 
 void stopComputer()

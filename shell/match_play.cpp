@@ -182,7 +182,8 @@ void formatMatchSetup(char* out, size_t size)
     if (loadStatePath[0]) {
         std::string load = " --load ";
         appendWord(&load, loadStatePath);
-        if (line.size() + load.size() < size) {
+        // Room left for the plans' mark that may follow.
+        if (line.size() + load.size() + 16 < size) {
             line += load;
         } else {
             std::fprintf(stderr, "baize: the recording does not name %s: its path is too long; "

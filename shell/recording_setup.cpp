@@ -25,6 +25,12 @@ void formatSetupLine(char* out, size_t size)
     if (used > 0 && static_cast<size_t>(used) < size) {
         formatMatchSetup(out + used, size - used);
     }
+    // Recordings from before the marks took each plan on the frame it was
+    // asked for.
+    const size_t length = std::strlen(out);
+    if ((computerSetup.level[0] || computerSetup.level[1]) && length < size) {
+        std::snprintf(out + length, size - length, " --plans marked");
+    }
 }
 
 static int parseSetting(const char* name, const char* value, RecordingSetup* out)
@@ -41,6 +47,10 @@ static int parseSetting(const char* name, const char* value, RecordingSetup* out
     }
     if (!std::strcmp(name, "--seed") || !std::strcmp(name, "--ai-noise")) {
         return parseComputerOption(name, value) == 1;
+    }
+    if (!std::strcmp(name, "--plans")) {
+        computerSetup.plansMarked = !std::strcmp(value, "marked");
+        return computerSetup.plansMarked;
     }
     if (!std::strcmp(name, "--game")) {
         out->gameType = !std::strcmp(value, "9")         ? 9
@@ -87,7 +97,8 @@ int readRecordingSetup(const char* path, RecordingSetup* out)
         const char* value = strtok_r(nullptr, " \t\r\n", &save);
         if (!value || !parseSetting(name, value, out)) {
             reportError("%s:1: bad setup (want --game 9|15|snooker --table N --cloth N --cue N "
-                        "--balls 0|1 --physics classic|full [--players LIST --race N] [--load FILE])",
+                        "--balls 0|1 --physics classic|full [--players LIST --race N --plans marked] "
+                        "[--load FILE])",
                         path);
             return E_FAIL;
         }

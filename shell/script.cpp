@@ -95,6 +95,15 @@ static const char* skipSpace(const char* p)
     return p;
 }
 
+static const char* const planMark = "!plan";
+
+static int isPlanMark(const char* p)
+{
+    const size_t n = std::strlen(planMark);
+    // strchr finds the terminator too: the mark may end the line.
+    return !std::strncmp(p, planMark, n) && std::strchr(" \t\r\n", p[n]) != nullptr;
+}
+
 static int parseLine(const char* text, ScriptLine* line, const char** problem)
 {
     std::memset(line, 0, sizeof *line);
@@ -126,6 +135,10 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
     for (;;) {
         p = skipSpace(p);
         if (*p == '\0') {
+            if (line->planTaken && line->repeat > 1) {
+                *problem = "!plan marks one frame: not with *N";
+                return 0;
+            }
             return 1;
         }
         if (*p == '*') {
@@ -137,6 +150,9 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
             }
             line->repeat = n;
             p = end;
+        } else if (isPlanMark(p)) {
+            line->planTaken = 1;
+            p += std::strlen(planMark);
         } else if (*p == '+' || *p == '-') {
             const int down = *p == '+';
             const char* name = p + 1;
@@ -157,7 +173,7 @@ static int parseLine(const char* text, ScriptLine* line, const char** problem)
             line->keys[line->keyCount++] = down ? code : -code;
             p = name + length;
         } else {
-            *problem = "expected +KEY, -KEY or *N";
+            *problem = "expected +KEY, -KEY, !plan or *N";
             return 0;
         }
     }
@@ -188,6 +204,7 @@ static int readLine(FILE* file, char* text, size_t size)
 int loadScript(const char* path, Script* out)
 {
     out->lines.clear();
+    out->planFrames.clear();
     FILE* file = std::fopen(path, "r");
     if (!file) {
         reportError("cannot open %s: %s", path, std::strerror(errno));
@@ -197,6 +214,7 @@ int loadScript(const char* path, Script* out)
     int lineNumber = 0;
     int status = 0;
     int read = 0;
+    int64_t frames = 0;
     while ((read = readLine(file, text, sizeof text)) != lineEnd) {
         lineNumber++;
         if (read == lineTooLong) {
@@ -223,6 +241,10 @@ int loadScript(const char* path, Script* out)
             status = E_FAIL;
             break;
         }
+        if (line.planTaken) {
+            out->planFrames.push_back(frames);
+        }
+        frames += line.repeat;
         out->lines.push_back(line);
     }
     std::fclose(file);
@@ -233,6 +255,7 @@ int loadScript(const char* path, Script* out)
 static FILE* recording = nullptr;
 static int pendingKeys[maxScriptKeys];
 static int pendingKeyCount = 0;
+static int pendingPlan = 0;
 
 static void writePendingKeys()
 {
@@ -255,7 +278,7 @@ int openRecording(const char* path, const char* firstLine)
     if (firstLine) {
         std::fprintf(recording, "%s\n", firstLine);
     }
-    std::fprintf(recording, "# baize input: DT DX DY [+KEY|-KEY ...] [*N]\n");
+    std::fprintf(recording, "# baize input: DT DX DY [+KEY|-KEY ...] [!plan] [*N]\n");
     return 0;
 }
 
@@ -280,7 +303,16 @@ void recordFrame(float dt, int dx, int dy)
     // %.9g reads back to the same 32-bit float.
     std::fprintf(recording, "%.9g %d %d", static_cast<double>(dt), dx, dy);
     writePendingKeys();
+    if (pendingPlan) {
+        std::fprintf(recording, " %s", planMark);
+        pendingPlan = 0;
+    }
     std::fputc('\n', recording);
+}
+
+void recordPlanTaken()
+{
+    pendingPlan = recording != nullptr;
 }
 
 void closeRecording()

@@ -1,6 +1,7 @@
-// Input files: one line per frame, "DT DX DY [+KEY|-KEY ...] [*N]", with '#'
-// comments. A line's key-downs are handled first, then the mouse reading,
-// then its key-ups, then the frame. *N repeats the line N times.
+// Input files: one line per frame, "DT DX DY [+KEY|-KEY ...] [!plan] [*N]",
+// with '#' comments. A line's key-downs are handled first, then the mouse
+// reading, then its key-ups, then the frame. *N repeats the line N times.
+// !plan: the computer took the plan it was thinking about on that frame.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,12 @@ struct ScriptLine {
     int64_t repeat;
     int keyCount;
     int keys[maxScriptKeys];  // virtual-key code, negative for a key-up
+    int32_t planTaken;
 };
 
 struct Script {
     std::vector<ScriptLine> lines;
+    std::vector<int64_t> planFrames;  // the frames marked !plan, from 0, in order
 };
 
 // 0, or E_FAIL after reporting "file:line: message".
@@ -35,4 +38,6 @@ const char* keyNameFromCode(int code);
 int openRecording(const char* path, const char* firstLine);
 void recordKeyEvent(int key, int down);
 void recordFrame(float dt, int dx, int dy);
+// The computer took its plan in the frame being run: the frame's line says so.
+void recordPlanTaken();
 void closeRecording();

@@ -235,6 +235,7 @@ static int runLoops()
             closeRecording();
             return 0;
         }
+        followRecordedPlans(script.planFrames);
         runScriptedLoop(&script, maxFrames);
     } else {
         if (options.padScriptPath[0]) {

@@ -9,6 +9,7 @@
 #include "full_fixture.h"
 #include "opponent/opponent.h"
 #include "rules/placement.h"
+#include "rules/rules_internal.h"
 #include "rules/shot_report.h"
 
 using namespace fullfixture;
@@ -249,4 +250,43 @@ TEST_F(Opponent, PlaysACombinationWhenNoDirectPotIsOn)
     ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
     EXPECT_FALSE(v.foul) << v.text;
     EXPECT_EQ(v.rackWinner, 0) << v.text;
+}
+
+TEST_F(Opponent, TakesAFreeBallWhenSnookeredAndItIsBetter)
+{
+    // After a foul the ball on hides behind a colour while another lies
+    // near a corner: a colour named as the free ball is potted for the
+    // ball on's value.
+    struct Case {
+        const char* name;
+        int ballOn, hidden, blocker, free;
+        int points;
+    };
+    const Case cases[] = {
+        {"a red on", ballOnRed, 1, snookerBlack, snookerBlue, 1},
+        {"the yellow on", snookerYellow, snookerYellow, snookerPink, snookerGreen, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match m = layOut(rulesSnooker,
+                         {{0, 0.3f, 0.0f}, {c.hidden, -0.9f, 0.0f}, {c.blocker, -0.3f, 0.0f}, {c.free, 0.9f, 0.4f}});
+        world.gameType = 21;
+        m.ballOn = c.ballOn;
+        m.choices = choicePlayOrPassBack | choiceFreeBall;
+        Vec3 centres[ballCount];
+        for (int k = 0; k < ballCount; k++) {
+            centres[k] = world.balls[k].position;
+        }
+        ASSERT_TRUE(snookeredOnAll(centres, m.onTable | 1u, ballBit(c.hidden))) << "the fixture is not a snooker";
+        const Decision d = plan(m, 5, 0.0f, 7);
+        EXPECT_EQ(d.answer, optionFreeBall);
+        // Either colour in front of it may stand in for the ball on.
+        EXPECT_TRUE(d.nominated == c.free || d.nominated == c.blocker) << d.nominated;
+        Verdict v;
+        ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
+        EXPECT_FALSE(v.foul) << v.text;
+        EXPECT_EQ(v.points, c.points) << v.text;
+        EXPECT_EQ(v.nextTurn, 0) << v.text;
+        EXPECT_TRUE(world.balls[d.nominated].inPlay) << "the free ball is re-spotted";
+    }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/status.h"
 #include "platform/null_platform.h"
@@ -137,10 +138,14 @@ TEST(Script, LinesKeysRepeatsAndErrors)
               "0.016 0 0 *120\n"
               "\n"
               "0.02 -3 40 +S +f2 -Escape +LShift -P +F12  # trailing comment\r\n"
-              "0 0 0\n");
+              "0 0 0 !plan\n");
     Script script;
     ASSERT_EQ(loadScript("good.txt", &script), 0);
     ASSERT_EQ(script.lines.size(), 3u);
+    // The marked frame is counted through the repeats before it.
+    EXPECT_EQ(script.planFrames, std::vector<int64_t>{121});
+    EXPECT_EQ(script.lines[2].planTaken, 1);
+    EXPECT_EQ(script.lines[1].planTaken, 0);
     EXPECT_EQ(script.lines[0].repeat, 120);
     EXPECT_FLOAT_EQ(script.lines[0].dt, 0.016f);
     const ScriptLine& keys = script.lines[1];
@@ -164,6 +169,8 @@ TEST(Script, LinesKeysRepeatsAndErrors)
         {"0.016 0 0 +Ctrl\n", "unknown key"},
         {"0.016 0 0 *0\n", "repeat"},
         {"0.016 0 0 S\n", "+KEY"},
+        {"0.016 0 0 !planned\n", "+KEY"},
+        {"0.016 0 0 !plan *3\n", "bad.txt:1: !plan marks one frame"},
         {std::string("0.016 0 0\n0.016\0 0 0\n", 21), "bad.txt:2: NUL byte"},
         {std::string(1100, '1'), "bad.txt:1: line too long"},
     };
@@ -189,6 +196,7 @@ TEST(Script, RecordingReadsBackExactly)
     recordKeyEvent(9, 1);  // a key input files cannot name (Tab) is left out
     recordFrame(dt, 5, -7);
     recordKeyEvent(vkS, 0);
+    recordPlanTaken();
     recordFrame(1.0f / 3.0f, 0, 0);
     recordKeyEvent(vkEscape, 1);
     closeRecording();
@@ -204,6 +212,7 @@ TEST(Script, RecordingReadsBackExactly)
     EXPECT_EQ(script.lines[1].dt, 1.0f / 3.0f);
     EXPECT_EQ(script.lines[1].keys[0], -vkS);
     EXPECT_EQ(script.lines[2].keys[0], vkEscape);
+    EXPECT_EQ(script.planFrames, std::vector<int64_t>{1});
 }
 
 TEST(Script, SetupLineRoundTripsAndCommandLineWins)
