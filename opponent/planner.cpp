@@ -53,6 +53,11 @@ float outcome(Planner* pl, const World& from, const Stroke& s, int target, int p
     Verdict v;
     judgeShot(&m, &r, &v);
     *kept = 0;
+    // A snooker frame won with a foul still loses the ball's points, and a
+    // break's last black is the shot most apt to follow in.
+    if (v.foul && m.rules == rulesSnooker) {
+        return foulValue;
+    }
     if (v.matchWinner == pl->shooter || v.rackWinner == pl->shooter) {
         *kept = 1;
         return wonValue;

@@ -290,3 +290,21 @@ TEST_F(Opponent, TakesAFreeBallWhenSnookeredAndItIsBetter)
         EXPECT_TRUE(world.balls[d.nominated].inPlay) << "the free ball is re-spotted";
     }
 }
+
+TEST_F(Opponent, DoesNotFollowTheLastBlackIn)
+{
+    // The frame is won whichever way the black drops, but a cue ball that
+    // follows it in is a foul and the black scores nothing.
+    Match m = layOut(rulesSnooker, {{0, 0.5f, 0.25f}, {snookerBlack, 1.17f, 0.585f}});
+    world.gameType = 21;
+    m.ballOn = snookerBlack;
+    m.scores[0] = 60;
+    m.scores[1] = 20;
+    const Decision d = plan(m, 5, 0.0f, 3);
+    EXPECT_EQ(d.target, snookerBlack);
+    Verdict v;
+    ASSERT_EQ(applyDecision(&world, &m, &table, d, d.stroke, &v), 0);
+    EXPECT_FALSE(v.foul) << v.text;
+    EXPECT_EQ(v.rackWinner, 0) << v.text;
+    EXPECT_EQ(m.scores[0], 67) << v.text;
+}
