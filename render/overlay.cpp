@@ -57,6 +57,18 @@ static void addPathPoint(OverlayPreview* out, const ClipPoint& c)
     out->pathCount++;
 }
 
+int projectToWindow(const Vec3& p, const Mat4* view, const Mat4* projection, float* x, float* y)
+{
+    Mat4 viewProjection;
+    matMultiply(&viewProjection, view, projection);
+    const ClipPoint c = toClip(p, &viewProjection);
+    if (c.w <= 1e-6f || c.z < 0.0f) {
+        return 0;
+    }
+    toWindow(c, x, y);
+    return 1;
+}
+
 void projectPreview(const Mat4* view, const Mat4* projection)
 {
     OverlayPreview* out = &overlay.preview;

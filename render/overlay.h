@@ -26,3 +26,6 @@ extern PreviewPath previewPath;
 // Projects previewPath into overlay.preview with the view and projection of
 // the current frame; points behind the eye are clipped away.
 void projectPreview(const Mat4* view, const Mat4* projection);
+// A point of the world in window fractions (x right, y down) through view and
+// projection; 0 when it lies behind the eye.
+int projectToWindow(const Vec3& p, const Mat4* view, const Mat4* projection, float* x, float* y);

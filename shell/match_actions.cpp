@@ -122,14 +122,19 @@ int listTableActions(OverlayAction* out, int max)
     return list.count;
 }
 
+float windowAspect()
+{
+    int width = 0, height = 0;
+    return platformBackBufferSize(&width, &height) == 0 && width > 0 && height > 0
+               ? static_cast<float>(width) / static_cast<float>(height)
+               : 4.0f / 3.0f;
+}
+
 // A column of equal buttons at the right edge, centred in height, wide
 // enough for the longest label at the text size the overlays use there.
 static void layOut(OverlayActions* a)
 {
-    int width = 0, height = 0;
-    const float aspect = platformBackBufferSize(&width, &height) == 0 && width > 0 && height > 0
-                             ? static_cast<float>(width) / static_cast<float>(height)
-                             : 4.0f / 3.0f;
+    const float aspect = windowAspect();
     const float rowHeight = 0.045f;  // of the window's height
     const float gap = 0.008f;
     size_t longest = 0;

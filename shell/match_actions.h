@@ -9,6 +9,8 @@
 // The actions open now, each with its label, key and value; none while the
 // computer has the table, a shot runs or a replay plays. Returns the count.
 int listTableActions(OverlayAction* out, int max);
+// The window's width over its height (4:3 when it is not known).
+float windowAspect();
 // The list into overlay.actions, laid out as a column of buttons at the
 // window's right edge.
 void fillOverlayActions();

@@ -416,16 +416,29 @@ static void answer(int option)
                                   : "Done.");
 }
 
+static void nameColour(int k)
+{
+    nominated = k;
+    char text[64];
+    std::snprintf(text, sizeof text, "Named: %s.", ballName(rulesSnooker, k));
+    note(text);
+}
+
+static void callPocket(int p)
+{
+    calledPocket = p;
+    char text[64];
+    std::snprintf(text, sizeof text, "The 8 called to the %s.", pocketName(p));
+    note(text);
+}
+
 static void nextColour()
 {
     for (int i = 1; i <= colourSpotCount; i++) {
         int k = nominated < 0 ? snookerYellow : nominated;
         k = snookerYellow - ((snookerYellow - k + i) % colourSpotCount);
         if (world.balls[k].inPlay) {
-            nominated = k;
-            char text[64];
-            std::snprintf(text, sizeof text, "Named: %s.", ballName(rulesSnooker, k));
-            note(text);
+            nameColour(k);
             return;
         }
     }
@@ -436,6 +449,16 @@ static int computersTurn()
     return match.winner < 0 && computerSetup.level[match.turn] > 0;
 }
 
+// 1, with a note, when the computer is at the table.
+static int refusedForComputer()
+{
+    if (!computersTurn()) {
+        return 0;
+    }
+    note("The computer is at the table: wait for your turn.");
+    return 1;
+}
+
 // Digits call the 8's pocket (1 the first pocket) or name a snooker colour
 // by its value (2 yellow .. 7 black).
 static int nameByDigit(int digit)
@@ -444,32 +467,23 @@ static int nameByDigit(int digit)
         if (digit > table.pocketCount || digit > maxPockets) {
             return 0;
         }
-        if (computersTurn()) {
-            note("The computer is at the table: wait for your turn.");
-            return 1;
+        if (!refusedForComputer()) {
+            callPocket(digit - 1);
         }
-        calledPocket = digit - 1;
-        char text[64];
-        std::snprintf(text, sizeof text, "The 8 called to the %s.", pocketName(calledPocket));
-        note(text);
         return 1;
     }
     const int colour = snookerYellow + 2 - digit;
     if (match.rules != rulesSnooker || colour < snookerBlack || colour > snookerYellow) {
         return 0;
     }
-    if (computersTurn()) {
-        note("The computer is at the table: wait for your turn.");
+    if (refusedForComputer()) {
         return 1;
     }
     if (!world.balls[colour].inPlay) {
         note("That colour is not on the table.");
         return 1;
     }
-    nominated = colour;
-    char text[64];
-    std::snprintf(text, sizeof text, "Named: %s.", ballName(rulesSnooker, colour));
-    note(text);
+    nameColour(colour);
     return 1;
 }
 
@@ -505,8 +519,7 @@ int handleMatchKeyDown(int key)
         return 0;
     }
     const int resting = world.tableAtRest && !shotRunning;
-    if (computersTurn() && playersKey(key)) {
-        note("The computer is at the table: wait for your turn.");
+    if (playersKey(key) && refusedForComputer()) {
         return 1;
     }
     switch (key) {
@@ -538,9 +551,7 @@ int handleMatchKeyDown(int key)
         if (!(match.choices & (choiceAfterPush | choiceAfterBadBreak | choicePlayOrPassBack))) {
             return 0;
         }
-        if (computersTurn()) {
-            note("The computer is at the table: wait for your turn.");
-        } else if (resting) {
+        if (!refusedForComputer() && resting) {
             answer(optionPlay);
         }
         return 1;
@@ -559,11 +570,8 @@ int handleMatchKeyDown(int key)
         return 1;
     case keyCallPocket:
         if (resting && match.rules == rulesEightBall && table.pocketCount > 0) {
-            calledPocket = (calledPocket + 1) % (table.pocketCount < maxPockets ? table.pocketCount
-                                                                                : maxPockets);
-            char text[64];
-            std::snprintf(text, sizeof text, "The 8 called to the %s.", pocketName(calledPocket));
-            note(text);
+            callPocket((calledPocket + 1) %
+                       (table.pocketCount < maxPockets ? table.pocketCount : maxPockets));
         }
         return 1;
     case keyPassBack:

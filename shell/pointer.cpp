@@ -1,8 +1,7 @@
 #include "shell/pointer.h"
 
-#include <cmath>
-
 #include "platform/platform.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "rules/rules.h"
 #include "shell/app.h"
@@ -10,6 +9,7 @@
 #include "shell/coach.h"
 #include "shell/match_actions.h"
 #include "shell/match_play.h"
+#include "shell/mouse.h"
 #include "simulation/balls.h"
 #include "tabledata/tables.h"
 
@@ -20,7 +20,7 @@ static float pointerX = -1.0f, pointerY = -1.0f;
 static void setPointer(int out)
 {
     pointerOut = out;
-    platformSetRelativeMouse(appActive && !out ? 1 : 0);
+    updateMouseAcquisition();
 }
 
 void togglePointer()
@@ -51,14 +51,6 @@ void pointerMovedTo(float x, float y)
     pointerY = y;
 }
 
-static float windowAspect()
-{
-    int w = 0, h = 0;
-    return platformBackBufferSize(&w, &h) == 0 && w > 0 && h > 0
-               ? static_cast<float>(w) / static_cast<float>(h)
-               : 4.0f / 3.0f;
-}
-
 static int buttonAt(const OverlayActions* a, float x, float y)
 {
     for (int i = 0; i < a->count; i++) {
@@ -74,18 +66,8 @@ static int buttonAt(const OverlayActions* a, float x, float y)
 // when it lies behind the eye or outside the window.
 static int onScreen(const Vec3& p, float* x, float* y)
 {
-    Mat4 m;
-    matMultiply(&m, &viewMatrix, &projectionMatrix);
-    float c[4];
-    for (int j = 0; j < 4; j++) {
-        c[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
-    }
-    if (c[3] <= 1e-6f || c[2] < 0.0f) {
-        return 0;
-    }
-    *x = c[0] / c[3] * 0.5f + 0.5f;
-    *y = 0.5f - c[1] / c[3] * 0.5f;
-    return *x >= 0.0f && *x <= 1.0f && *y >= 0.0f && *y <= 1.0f;
+    return projectToWindow(p, &viewMatrix, &projectionMatrix, x, y) && *x >= 0.0f && *x <= 1.0f &&
+           *y >= 0.0f && *y <= 1.0f;
 }
 
 int actionTargetOnScreen(const OverlayAction& a, float* x, float* y)
